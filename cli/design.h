@@ -1,0 +1,67 @@
+#pragma once
+
+// One design: a plan run on the two input texts exactly as the window runs
+// it, with the texts the window would show and the values behind them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/ladder_plan.h"
+#include "cli/standard_values.h"
+
+namespace vornel::cli {
+
+// One element of a filled ladder.
+struct DesignedElement {
+  Ladder ladder;
+  int position;       // from 1 at the source end
+  ElementKind kind;   // Inductor or Capacitor (a whole-number box is a Capacitor here)
+  Box box;            // the box that shows it in the window
+  std::string shown;  // that box's text, byte for byte
+  double value;       // µH or pF, unrounded
+  std::optional<StandardValue> standard;  // in µH or pF, when a series was asked for
+};
+
+struct Design {
+  const LadderPlan* plan = nullptr;
+  double frequency = 0.0;  // MHz, as read from the frequency text
+  double impedance = 0.0;  // ohms, as read from the impedance text
+  std::vector<DesignedElement> elements;  // filled ladders in window order, positions ascending
+};
+
+// Either a design or the plan's warnings, in the order the window shows them.
+struct DesignOutcome {
+  Design design;
+  std::vector<std::string> warnings;
+};
+
+// Runs `plan` on a box set holding `frequency` in Text1 and `impedance` in
+// Text2. When the window would refuse the input, `warnings` holds the plan's
+// two messages and `design.elements` is empty.
+[[nodiscard]] DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
+                                         std::string_view impedance);
+
+// Sets `standard` on every element to its nearest value in `series`.
+void AddStandardValues(Design& design, Series series);
+
+// The elements of one ladder of `design`, positions ascending.
+[[nodiscard]] std::vector<DesignedElement> LadderElements(const Design& design, Ladder ladder);
+
+// Powers of ten from the element's unit to henries or farads: -6 or -12.
+[[nodiscard]] int SiExponent(ElementKind kind);
+
+// "µH" or "pF".
+[[nodiscard]] std::string_view UnitName(ElementKind kind);
+
+// "L" or "C".
+[[nodiscard]] std::string_view ElementLetter(ElementKind kind);
+
+// "series-first" or "shunt-first".
+[[nodiscard]] std::string_view LadderName(Ladder ladder);
+
+// "bessel", "gaussian" or "constant-k".
+[[nodiscard]] std::string_view FamilyName(Family family);
+
+}  // namespace vornel::cli

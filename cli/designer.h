@@ -1,0 +1,63 @@
+#pragma once
+
+// The command line of vornel-ladder: arguments in, exit status and the two
+// output texts out. Nothing is printed here; main writes the texts once they
+// are complete.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "calc/ladder_plan.h"
+#include "cli/output_formats.h"
+#include "cli/standard_values.h"
+
+namespace vornel::cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitOutOfRange = 1;  // the window would show its warnings
+inline constexpr int kExitFailure = 1;     // standard output could not be written
+inline constexpr int kExitUsage = 2;
+
+enum class Action { Design, Help, Version };
+
+struct Options {
+  Action action = Action::Design;
+  const LadderPlan* plan = nullptr;  // the button of FAMILY and ORDER
+  std::string_view frequency;        // FREQ_MHZ, as typed
+  std::string_view impedance;        // IMPEDANCE_OHMS, as typed
+  Format format = Format::Table;
+  bool spice = false;
+  std::optional<Ladder> ladder;
+  std::optional<Series> series;
+};
+
+// Options, or the reason they are unusable.
+struct ParsedArguments {
+  Options options;
+  std::string error;  // empty when the arguments are usable
+};
+
+// The family of "bessel", "gaussian", "constant-k" (ASCII letters in either
+// case) or of the captions "ベッセル", "ガウシャン", "定Ｋ", "定ｋ".
+[[nodiscard]] std::optional<Family> FamilyFromName(std::string_view name);
+
+// Reads the arguments after the program name. Options may stand before,
+// between or after the four operands; "--" ends the options. An operand that
+// merely starts with "-" (such as "-5") is an operand.
+[[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args);
+
+struct RunResult {
+  int status = kExitDone;
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
+// Everything vornel-ladder does. On any failure `out` is empty.
+[[nodiscard]] RunResult RunDesigner(std::span<const std::string_view> args);
+
+// The full help text, as printed by --help.
+[[nodiscard]] std::string HelpText();
+
+}  // namespace vornel::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+// The design as text: an aligned table, CSV or JSON.
+
+#include <optional>
+#include <string>
+
+#include "cli/design.h"
+#include "cli/standard_values.h"
+
+namespace vornel::cli {
+
+enum class Format { Table, Csv, Json };
+
+// The shortest decimal text that reads back as exactly `value` ("1.8",
+// "1.7100358422939068e-06").
+[[nodiscard]] std::string RoundTripText(double value);
+
+// Every element of `design` in aligned columns, widths counted in characters
+// (not bytes) so that "µH" lines up. A last column gives the standard value
+// when `series` is set.
+[[nodiscard]] std::string FormatTable(const Design& design, std::optional<Series> series);
+
+// A header line, then one line per element.
+[[nodiscard]] std::string FormatCsv(const Design& design, std::optional<Series> series);
+
+// One JSON object: the inputs and an "elements" array.
+[[nodiscard]] std::string FormatJson(const Design& design, std::optional<Series> series);
+
+[[nodiscard]] std::string FormatDesign(const Design& design, Format format,
+                                       std::optional<Series> series);
+
+}  // namespace vornel::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+// A SPICE netlist of one ladder, read alike by ngspice and LTspice.
+
+#include <string>
+
+#include "cli/design.h"
+
+namespace vornel::cli {
+
+// Title, a 2 V AC source behind a source resistor of the design impedance
+// (so a matched load sees 1 V, 0 dB, in the passband), the ladder from node
+// n1 to node "out" with values in henries and farads, a load resistor, an AC
+// sweep from f/100 to 100·f (200 points per decade) and .end. Series elements
+// join successive nodes, shunt capacitors go from a node to ground (0).
+// Uses each element's standard value when it has one, else its exact value.
+[[nodiscard]] std::string SpiceNetlist(const Design& design, Ladder ladder);
+
+}  // namespace vornel::cli

@@ -1,0 +1,107 @@
+// The built vornel-ladder as a user runs it: exit status, standard error,
+// and nothing at all on standard output when it fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/ladder_plan.h"
+#include "process.h"
+
+namespace vornel {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunProcess;
+using testing::TempDir;
+
+ProcessResult RunLadderTool(std::vector<std::string> args) {
+  args.insert(args.begin(), VORNEL_LADDER_PATH);
+  const TempDir dir;
+  return RunProcess(args, dir);
+}
+
+std::string Warnings(std::string_view frequency, std::string_view impedance) {
+  return std::string(frequency) + "\n" + std::string(impedance) + "\n";
+}
+
+TEST(ExitStatusTest, OutOfRangeInputGivesThePlansWarnings) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"bessel", "2", "0.99", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
+      {{"bessel", "2", "10", "0.5"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
+      {{"gaussian", "3", "", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
+      {{"gaussian", "3", "1E999", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
+      {{"bessel", "4", "-5", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
+      {{"--spice", "bessel", "4", "abc", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
+      {{"constant-k", "5", "0", "50"}, Warnings("１ＭＨｚ以上再以上再入力", "１Ω以上再入力")},
+      {{"定Ｋ", "6", "10", "0"}, Warnings("１ＭＨ以上再入力", "１Ω以上再入力")},
+      {{"--format", "json", "ガウシャン", "8", "10", "x"},
+       Warnings("１ＭＨｚ以上再入力", "１Ω以上を再入力")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3]);
+    const ProcessResult result = RunLadderTool(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"bessel", "5", "10"},
+      {"bessel", "5", "10", "50", "60"},
+      {"chebyshev", "5", "10", "50"},
+      {"bessel", "1", "10", "50"},
+      {"bessel", "10", "10", "50"},
+      {"bessel", "5x", "10", "50"},
+      {"--format", "xml", "bessel", "5", "10", "50"},
+      {"--format"},
+      {"--standard", "E6", "bessel", "5", "10", "50"},
+      {"--ladder", "middle", "bessel", "5", "10", "50"},
+      {"--spice", "--ladder", "shunt-first", "constant-k", "2", "10", "50"},
+      {"--spice", "--format", "csv", "bessel", "5", "10", "50"},
+      {"--verbose", "bessel", "5", "10", "50"},
+  };
+  for (const auto& args : cases) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    SCOPED_TRACE(line);
+    const ProcessResult result = RunLadderTool(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("vornel-ladder: ")) << result.err;
+    EXPECT_NE(result.err.find("usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+TEST(ExitStatusTest, HelpAndVersionGoToStandardOutput) {
+  for (const std::string help : {"--help", "-h"}) {
+    const ProcessResult result = RunLadderTool({"bessel", help});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("usage: vornel-ladder")) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  const ProcessResult version = RunLadderTool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vornel-ladder 1.0.0\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(ExitStatusTest, ADesignGoesToStandardOutputOnly) {
+  const ProcessResult result = RunLadderTool({"bessel", "2", "10MHz", "50"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  for (const char* expect : {"Text3  1.71 ", "Text5  183.3 ", "Text6  684. ", "Text4  .46 "}) {
+    EXPECT_NE(result.out.find(expect), std::string::npos) << expect << "\n" << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace vornel
