@@ -1,0 +1,203 @@
+// The exported netlists in a real simulator: ngspice sweeps each ladder and
+// the measured response must show the cut-off the design promises.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/plans.h"
+#include "cli/design.h"
+#include "process.h"
+
+namespace vornel {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunProcess;
+using testing::TempDir;
+
+constexpr double kMegahertz = 10;
+// The design scales by ω = 6.28 f, so its true cut-off lies a little below f.
+const double kCutoffHz = kMegahertz * 1e6 * 6.28 / (2 * std::numbers::pi);
+constexpr double kHalfPowerDb = 3.0103;
+
+struct Point {
+  double hertz;
+  double db;  // level at the load; 0 dB is the matched passband level
+};
+
+// The netlist vornel-ladder prints for one ladder of one plan.
+std::string ExportNetlist(const LadderPlan& plan, Ladder ladder, bool e24, const TempDir& dir) {
+  std::vector<std::string> args{VORNEL_LADDER_PATH,
+                                "--spice",
+                                "--ladder",
+                                std::string(cli::LadderName(ladder)),
+                                std::string(cli::FamilyName(plan.family)),
+                                std::to_string(plan.order),
+                                "10",
+                                "50"};
+  if (e24) args.insert(args.begin() + 1, {"--standard", "E24"});
+  const ProcessResult result = RunProcess(args, dir);
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
+}
+
+// Runs the netlist in ngspice in batch mode and returns its sweep. The
+// measurement commands go into the test's own copy, just before ".end".
+std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir) {
+  constexpr std::string_view kEnd = ".end\n";
+  EXPECT_TRUE(netlist.ends_with(kEnd)) << netlist;
+  if (!netlist.ends_with(kEnd)) return {};
+  const std::string data = dir.File("response.txt");
+  const std::string deck = netlist.substr(0, netlist.size() - kEnd.size()) +
+                           ".control\n"
+                           "set noaskquit\n"
+                           "run\n"
+                           "set wr_singlescale\n"
+                           "wrdata " + data + " vdb(out)\n"
+                           "quit\n"
+                           ".endc\n" +
+                           std::string(kEnd);
+  const std::string deck_path = dir.File("deck.cir");
+  testing::WriteFile(deck_path, deck);
+
+  ProcessResult result;
+  try {
+    result = RunProcess({"ngspice", "-b", deck_path}, dir);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what() << " (scripts/install-deps.sh test installs ngspice)";
+    return {};
+  }
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+
+  std::vector<Point> points;
+  std::istringstream lines(testing::ReadFile(data));
+  Point p{};
+  while (lines >> p.hertz >> p.db) points.push_back(p);
+  EXPECT_EQ(points.size(), 801u) << "four decades at 200 points each";
+  return points;
+}
+
+// Frequency where the level first falls `drop` dB below the first point,
+// interpolated linearly against log frequency; NaN if it never does.
+double FallFrequency(const std::vector<Point>& points, double drop) {
+  if (points.empty()) return std::nan("");
+  const double target = points.front().db - drop;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i].db > target) continue;
+    const Point& a = points[i - 1];
+    const Point& b = points[i];
+    const double t = (a.db - target) / (a.db - b.db);
+    return std::exp(std::log(a.hertz) + t * (std::log(b.hertz) - std::log(a.hertz)));
+  }
+  return std::nan("");
+}
+
+// The level at `hertz`, interpolated linearly against log frequency.
+double LevelAt(const std::vector<Point>& points, double hertz) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i].hertz < hertz) continue;
+    const Point& a = points[i - 1];
+    const Point& b = points[i];
+    const double t = std::log(hertz / a.hertz) / std::log(b.hertz / a.hertz);
+    return a.db + t * (b.db - a.db);
+  }
+  return std::nan("");
+}
+
+struct Case {
+  const LadderPlan* plan;
+  Ladder ladder;
+};
+
+std::string CaseName(const Case& c) {
+  return std::string(cli::FamilyName(c.plan->family)) + " order " +
+         std::to_string(c.plan->order) + " " + std::string(cli::LadderName(c.ladder));
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }
+
+std::vector<Case> LaddersOf(std::span<const LadderPlan> plans) {
+  std::vector<Case> cases;
+  for (const LadderPlan& plan : plans) {
+    for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+      if (Fills(plan.ladders, ladder)) cases.push_back({&plan, ladder});
+    }
+  }
+  return cases;
+}
+
+std::vector<Case> PrototypeLadders() {
+  std::vector<Case> cases = LaddersOf(BesselPlans());
+  for (const Case& c : LaddersOf(GaussianPlans())) cases.push_back(c);
+  return cases;
+}
+
+std::string TestName(const ::testing::TestParamInfo<Case>& info) {
+  return CommandName(info.param.plan->button) +
+         (info.param.ladder == Ladder::SeriesFirst ? "_SeriesFirst" : "_ShuntFirst");
+}
+
+class PrototypeCutoffTest : public ::testing::TestWithParam<Case> {};
+
+// Bessel and Gaussian ladders are 3.01 dB down at ω = 6.28 f.
+TEST_P(PrototypeCutoffTest, HalfPowerPointIsTheDesignCutoff) {
+  const TempDir dir;
+  const auto points = Simulate(ExportNetlist(*GetParam().plan, GetParam().ladder, false, dir), dir);
+  ASSERT_FALSE(points.empty());
+  EXPECT_NEAR(points.front().db, 0.0, 0.01) << "a matched, lossless ladder passes low frequencies";
+  const double measured = FallFrequency(points, kHalfPowerDb);
+  EXPECT_NEAR(measured / kCutoffHz, 1.0, 0.001) << measured << " Hz";
+  RecordProperty("cutoff_hz", std::to_string(measured));
+}
+
+INSTANTIATE_TEST_SUITE_P(BesselAndGaussian, PrototypeCutoffTest,
+                         ::testing::ValuesIn(PrototypeLadders()), TestName);
+
+class ConstantKResponseTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ConstantKResponseTest, PassesHalfTheCutoffAndStopsTwice) {
+  const TempDir dir;
+  const auto points = Simulate(ExportNetlist(*GetParam().plan, GetParam().ladder, false, dir), dir);
+  ASSERT_FALSE(points.empty());
+  double worst_pass_loss = 0;
+  for (const Point& p : points) {
+    if (p.hertz <= kMegahertz * 1e6 / 2) worst_pass_loss = std::max(worst_pass_loss, -p.db);
+  }
+  worst_pass_loss = std::max(worst_pass_loss, -LevelAt(points, kMegahertz * 1e6 / 2));
+  EXPECT_LT(worst_pass_loss, 3.0);
+  EXPECT_GT(-LevelAt(points, kMegahertz * 1e6 * 2), 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConstantK, ConstantKResponseTest,
+                         ::testing::ValuesIn(LaddersOf(ConstantKPlans())), TestName);
+
+// Rounding every part to E24 moves the cut-off, by how much is worth knowing:
+// every Bessel and Gaussian ladder stays within 10 %, and the worst is printed.
+TEST(StandardValueCutoffTest, E24PartsKeepTheCutoffWithinTenPercent) {
+  double worst = 0;
+  std::string worst_case;
+  for (const Case& c : PrototypeLadders()) {
+    SCOPED_TRACE(CaseName(c));
+    const TempDir dir;
+    const auto points = Simulate(ExportNetlist(*c.plan, c.ladder, true, dir), dir);
+    ASSERT_FALSE(points.empty());
+    const double shift = FallFrequency(points, kHalfPowerDb) / kCutoffHz - 1;
+    EXPECT_LT(std::fabs(shift), 0.10) << shift;
+    if (!(std::fabs(shift) <= std::fabs(worst))) {
+      worst = shift;
+      worst_case = CaseName(c);
+    }
+  }
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%+.2f %%", 100 * worst);
+  RecordProperty("worst_e24_shift", std::string(figure) + " (" + worst_case + ")");
+  std::printf("worst E24 cut-off shift at 10 MHz, 50 ohms: %s, %s\n", figure, worst_case.c_str());
+}
+
+}  // namespace
+}  // namespace vornel
