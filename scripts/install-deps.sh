@@ -14,6 +14,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  ngspice
 )
 
 wanted=("${run_packages[@]}")
