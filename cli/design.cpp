@@ -62,9 +62,7 @@ std::vector<DesignedElement> LadderElements(const Design& design, Ladder ladder)
 
 int SiExponent(ElementKind kind) { return kind == ElementKind::Inductor ? -6 : -12; }
 
-std::string_view UnitName(ElementKind kind) {
-  return kind == ElementKind::Inductor ? "µH" : "pF";
-}
+std::string_view UnitName(ElementKind kind) { return kind == ElementKind::Inductor ? "µH" : "pF"; }
 
 std::string_view ElementLetter(ElementKind kind) {
   return kind == ElementKind::Inductor ? "L" : "C";

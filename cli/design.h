@@ -26,8 +26,8 @@ struct DesignedElement {
 
 struct Design {
   const LadderPlan* plan = nullptr;
-  double frequency = 0.0;  // MHz, as read from the frequency text
-  double impedance = 0.0;  // ohms, as read from the impedance text
+  double frequency = 0.0;                 // MHz, as read from the frequency text
+  double impedance = 0.0;                 // ohms, as read from the impedance text
   std::vector<DesignedElement> elements;  // filled ladders in window order, positions ascending
 };
 

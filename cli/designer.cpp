@@ -174,9 +174,9 @@ standard error) or output not writable; 2 usage error.
 RunResult RunDesigner(std::span<const std::string_view> args) {
   const ParsedArguments parsed = ParseArguments(args);
   if (!parsed.error.empty()) {
-    return {kExitUsage, {},
-            std::string(kProgram) + ": " + parsed.error + "\n" + std::string(kUsageLine) +
-                "Try 'vornel-ladder --help' for more.\n"};
+    const std::string usage = std::string(kProgram) + ": " + parsed.error + "\n" +
+                              std::string(kUsageLine) + "Try 'vornel-ladder --help' for more.\n";
+    return {kExitUsage, {}, usage};
   }
   const Options& options = parsed.options;
   if (options.action == Action::Help) return {kExitDone, HelpText(), {}};
@@ -194,9 +194,9 @@ RunResult RunDesigner(std::span<const std::string_view> args) {
   if (options.series) AddStandardValues(design, *options.series);
 
   if (options.spice) {
-    const Ladder ladder = options.ladder.value_or(
-        Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
-                                                          : Ladder::ShuntFirst);
+    const Ladder first = Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
+                                                                           : Ladder::ShuntFirst;
+    const Ladder ladder = options.ladder.value_or(first);
     return {kExitDone, SpiceNetlist(design, ladder), {}};
   }
   if (options.ladder) design.elements = LadderElements(design, *options.ladder);

@@ -79,8 +79,11 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
   if (series) header.emplace_back(SeriesName(*series));
   rows.push_back(header);
   for (const DesignedElement& e : design.elements) {
-    Row row{std::string(LadderName(e.ladder)), std::to_string(e.position),
-            std::string(ElementLetter(e.kind)), BoxName(e.box), e.shown,
+    Row row{std::string(LadderName(e.ladder)),
+            std::to_string(e.position),
+            std::string(ElementLetter(e.kind)),
+            BoxName(e.box),
+            e.shown,
             WithUnit(e.value, e.kind)};
     if (series) row.push_back(StandardText(e));
     rows.push_back(row);
@@ -97,8 +100,7 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
   if (design.plan) {
     out += std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandText(design) + "), " +
-           RoundTripText(design.frequency) + " MHz, " + RoundTripText(design.impedance) +
-           " Ω\n";
+           RoundTripText(design.frequency) + " MHz, " + RoundTripText(design.impedance) + " Ω\n";
   }
   for (const Row& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {

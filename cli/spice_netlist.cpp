@@ -35,8 +35,8 @@ std::string SpiceNetlist(const Design& design, Ladder ladder) {
                                  : e.value * (e.kind == ElementKind::Inductor ? 1e-6 : 1e-12);
     const std::string name = std::string(ElementLetter(e.kind)) + std::to_string(e.position);
     if (e.kind == ElementKind::Inductor) {
-      out += name + " " + node_name(node) + " " + node_name(node + 1) + " " + RoundTripText(si) +
-             "\n";
+      out +=
+          name + " " + node_name(node) + " " + node_name(node + 1) + " " + RoundTripText(si) + "\n";
       ++node;
     } else {
       out += name + " " + node_name(node) + " 0 " + RoundTripText(si) + "\n";

@@ -38,8 +38,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
 std::vector<std::string> SplitCsv(const std::string& line) {
   std::vector<std::string> fields(1);
   for (const char c : line) {
-    if (c == ',') fields.emplace_back();
-    else fields.back() += c;
+    if (c == ',')
+      fields.emplace_back();
+    else
+      fields.back() += c;
   }
   return fields;
 }
@@ -72,8 +74,9 @@ TEST_P(WindowTextTest, ShownTextsAreTheWindowTexts) {
     SCOPED_TRACE(lines[i]);
     const auto fields = SplitCsv(lines[i]);
     ASSERT_EQ(fields.size(), 7u);
-    const auto row = std::find_if(expanded.begin(), expanded.end(),
-                                  [&](const ElementOutput& o) { return BoxName(o.box) == fields[3]; });
+    const auto row = std::find_if(expanded.begin(), expanded.end(), [&](const ElementOutput& o) {
+      return BoxName(o.box) == fields[3];
+    });
     ASSERT_NE(row, expanded.end());
     EXPECT_EQ(fields[4], window.Text(row->box));
     // The exact value: L = g R / ω in µH, C = g / (ω R) in pF.
@@ -111,11 +114,16 @@ TEST(ParseArgumentsTest, FamiliesAndTheirCaptions) {
     std::string_view name;
     std::optional<Family> expect;
   } cases[] = {
-      {"bessel", Family::Bessel},        {"Bessel", Family::Bessel},
-      {"ベッセル", Family::Bessel},      {"gaussian", Family::Gaussian},
-      {"ガウシャン", Family::Gaussian},  {"constant-k", Family::ConstantK},
-      {"定Ｋ", Family::ConstantK},       {"定ｋ", Family::ConstantK},
-      {"定K", std::nullopt},             {"chebyshev", std::nullopt},
+      {"bessel", Family::Bessel},
+      {"Bessel", Family::Bessel},
+      {"ベッセル", Family::Bessel},
+      {"gaussian", Family::Gaussian},
+      {"ガウシャン", Family::Gaussian},
+      {"constant-k", Family::ConstantK},
+      {"定Ｋ", Family::ConstantK},
+      {"定ｋ", Family::ConstantK},
+      {"定K", std::nullopt},
+      {"chebyshev", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -145,12 +153,14 @@ TEST(ParseArgumentsTest, PicksTheButtonOfFamilyAndOrder) {
 }
 
 TEST(FormatTest, CsvHasAHeaderAndOneRowPerElement) {
-  const RunResult result = Designer({"--format", "csv", "--standard", "E24", "bessel", "7", "10", "50"});
+  const RunResult result =
+      Designer({"--format", "csv", "--standard", "E24", "bessel", "7", "10", "50"});
   ASSERT_EQ(result.status, kExitDone);
   const auto lines = SplitLines(result.out);
   ASSERT_EQ(lines.size(), 1u + 14u);
   EXPECT_EQ(lines[0], "ladder,position,element,box,shown,value,unit,E24");
-  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(SplitCsv(lines[i]).size(), 8u) << lines[i];
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(SplitCsv(lines[i]).size(), 8u) << lines[i];
 }
 
 TEST(FormatTest, JsonIsValidAndComplete) {
@@ -211,7 +221,8 @@ TEST(FormatTest, TableColumnsLineUp) {
 }
 
 TEST(FormatTest, LadderOptionKeepsOneLadder) {
-  const RunResult result = Designer({"--format", "csv", "--ladder", "shunt-first", "bessel", "3", "10", "50"});
+  const RunResult result =
+      Designer({"--format", "csv", "--ladder", "shunt-first", "bessel", "3", "10", "50"});
   ASSERT_EQ(result.status, kExitDone);
   const auto lines = SplitLines(result.out);
   ASSERT_EQ(lines.size(), 4u);

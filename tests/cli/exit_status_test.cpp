@@ -75,8 +75,9 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.starts_with("vornel-ladder: ")) << result.err;
-    EXPECT_NE(result.err.find("usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n"),
+        std::string::npos)
         << result.err;
   }
 }

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vornel::testing {
@@ -16,15 +15,15 @@ namespace vornel::testing {
 struct Json {
   enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
   double number = 0;
-  std::string text;                                   // String
-  std::vector<Json> items;                            // Array
-  std::vector<std::pair<std::string, Json>> members;  // Object, in order
+  std::string text;                // String
+  std::vector<Json> items;         // Array; for an Object, the member values
+  std::vector<std::string> names;  // Object: the member names, in order
 
   // The member named `key`, or a null value.
   [[nodiscard]] const Json& Member(std::string_view key) const {
     static const Json kNull;
-    for (const auto& [k, v] : members) {
-      if (k == key) return v;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == key) return items[i];
     }
     return kNull;
   }
@@ -76,7 +75,9 @@ class JsonReader {
       if (pos_ >= text_.size()) return std::nullopt;
       const char e = text_[pos_++];
       switch (e) {
-        case '"': case '\\': case '/': s += e; break;
+        case '"':
+        case '\\':
+        case '/': s += e; break;
         case 'n': s += '\n'; break;
         case 't': s += '\t'; break;
         case 'r': s += '\r'; break;
@@ -112,7 +113,8 @@ class JsonReader {
         if (!key || !Eat(':')) return std::nullopt;
         auto member = Value();
         if (!member) return std::nullopt;
-        v.members.emplace_back(std::move(*key), std::move(*member));
+        v.names.push_back(std::move(*key));
+        v.items.push_back(std::move(*member));
       } while (Eat(','));
       return Eat('}') ? std::optional(v) : std::nullopt;
     }

@@ -53,15 +53,18 @@ std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir) {
   EXPECT_TRUE(netlist.ends_with(kEnd)) << netlist;
   if (!netlist.ends_with(kEnd)) return {};
   const std::string data = dir.File("response.txt");
-  const std::string deck = netlist.substr(0, netlist.size() - kEnd.size()) +
-                           ".control\n"
-                           "set noaskquit\n"
-                           "run\n"
-                           "set wr_singlescale\n"
-                           "wrdata " + data + " vdb(out)\n"
-                           "quit\n"
-                           ".endc\n" +
-                           std::string(kEnd);
+  // clang-format off
+  const std::string control =
+      ".control\n"
+      "set noaskquit\n"
+      "run\n"
+      "set wr_singlescale\n"
+      "wrdata " + data + " vdb(out)\n"
+      "quit\n"
+      ".endc\n";
+  // clang-format on
+  const std::string deck =
+      netlist.substr(0, netlist.size() - kEnd.size()) + control + std::string(kEnd);
   const std::string deck_path = dir.File("deck.cir");
   testing::WriteFile(deck_path, deck);
 
@@ -115,8 +118,8 @@ struct Case {
 };
 
 std::string CaseName(const Case& c) {
-  return std::string(cli::FamilyName(c.plan->family)) + " order " +
-         std::to_string(c.plan->order) + " " + std::string(cli::LadderName(c.ladder));
+  return std::string(cli::FamilyName(c.plan->family)) + " order " + std::to_string(c.plan->order) +
+         " " + std::string(cli::LadderName(c.ladder));
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }

@@ -63,22 +63,24 @@ TEST(NearestStandardTest, NearestByRatioAcrossDecades) {
     Series series;
     double expect;
   };
+  // clang-format off
   const Case cases[] = {
-      {4.5, Series::E12, 4.7},
-      {9.8, Series::E12, 10},        // next decade
-      {9.0, Series::E12, 8.2},       // below sqrt(8.2 x 10)
-      {9.08, Series::E12, 10},       // above it, though nearer 8.2 in plain difference
-      {636.94, Series::E24, 620},
-      {318.47, Series::E24, 330},
-      {0.7962, Series::E24, 0.82},
-      {1e6, Series::E24, 1e6},
+      {4.5,       Series::E12, 4.7},
+      {9.8,       Series::E12, 10},        // next decade
+      {9.0,       Series::E12, 8.2},       // below sqrt(8.2 x 10)
+      {9.08,      Series::E12, 10},        // above it, though nearer 8.2 in plain difference
+      {636.94,    Series::E24, 620},
+      {318.47,    Series::E24, 330},
+      {0.7962,    Series::E24, 0.82},
+      {1e6,       Series::E24, 1e6},
       {1.0001e-3, Series::E24, 1e-3},
-      {0.9999e-3, Series::E24, 1e-3},  // previous decade
-      {1.7979, Series::E96, 1.78},
-      {9.9, Series::E96, 10},
-      {0.000976, Series::E96, 0.000976},
-      {3.4e-300, Series::E96, 3.4e-300},
+      {0.9999e-3, Series::E24, 1e-3},      // previous decade
+      {1.7979,    Series::E96, 1.78},
+      {9.9,       Series::E96, 10},
+      {0.000976,  Series::E96, 0.000976},
+      {3.4e-300,  Series::E96, 3.4e-300},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.value << " in " << SeriesName(c.series));
     const auto nearest = NearestStandard(c.value, c.series);
