@@ -51,7 +51,7 @@ class FormTexts final : public FormModel {
   [[nodiscard]] std::string Text(Box box) const override { return texts_[Index(box)]; }
   void SetText(Box box, std::string_view text) override { texts_[Index(box)] = text; }
 
-  friend bool operator==(const FormTexts&, const FormTexts&) = default;
+  friend bool operator==(const FormTexts& a, const FormTexts& b) { return a.texts_ == b.texts_; }
 
  private:
   static std::size_t Index(Box box) { return static_cast<std::size_t>(BoxNumber(box) - 1); }
