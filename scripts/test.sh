@@ -26,7 +26,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
   -DVORNEL_BUILD_FUZZ=ON -DVORNEL_BUILD_TESTS=OFF -DVORNEL_BUILD_UI=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus
-build-fuzz/fuzz/ladder_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+build-fuzz/fuzz/ladder_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
   build-fuzz/corpus fuzz/seeds 2>&1 | tail -n 12
 
 echo "all tests passed"
