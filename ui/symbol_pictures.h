@@ -1,0 +1,18 @@
+#pragma once
+
+// The two symbol pictures of the ladder drawings: black on white, opaque.
+
+#include <QImage>
+
+namespace vornel {
+
+// 90 x 38 pixels: a coil of four turns between a left lead (rows 19-20,
+// columns 2-17) and a right lead (rows 21-22, columns 66-84).
+[[nodiscard]] QImage InductorPicture();
+
+// 33 x 74 pixels: two plates (rows 31-34 over columns 6-25, rows 39-42 over
+// columns 5-26) between a lead in columns 15-16 above (rows 0-30) and below
+// (rows 44-73).
+[[nodiscard]] QImage CapacitorPicture();
+
+}  // namespace vornel
