@@ -1,0 +1,32 @@
+#pragma once
+
+// The box set over the window's ninety line edits: the Qt side of FormModel.
+
+#include <array>
+
+#include "calc/form_model.h"
+
+class QLineEdit;
+
+namespace vornel {
+
+class WidgetFormModel final : public FormModel {
+ public:
+  // `boxes` holds Text1..Text90 in order; it is read at each call, so it may
+  // be filled after construction but must outlive this object.
+  explicit WidgetFormModel(const std::array<QLineEdit*, kBoxCount>& boxes) : boxes_(boxes) {}
+
+  // The box's text as UTF-8, exactly as shown.
+  [[nodiscard]] std::string Text(Box box) const override;
+  // Replaces the box's whole text; `text` is UTF-8.
+  void SetText(Box box, std::string_view text) override;
+
+ private:
+  [[nodiscard]] QLineEdit* Edit(Box box) const {
+    return boxes_[static_cast<std::size_t>(BoxNumber(box) - 1)];
+  }
+
+  const std::array<QLineEdit*, kBoxCount>& boxes_;
+};
+
+}  // namespace vornel

@@ -1,0 +1,73 @@
+#include "ui/window_fonts.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vornel {
+namespace {
+
+using layout::FontRole;
+
+struct FontSpec {
+  FontRole role;
+  int pixels;  // point size x 96 / 72, rounded
+  bool bold;
+};
+
+// clang-format off
+// Pixel size and weight of each font role, in role order. The layout is in
+// 96-dpi pixels, so each size is its point size x 96 / 72; the window's
+// default font is small enough for "ガウシャン" in a 17-pixel-high button.
+constexpr FontSpec kFontSpecs[] = {
+  // role                       pixels bold      points
+  {FontRole::WindowDefault,     12,    false},  // 9
+  {FontRole::Gothic12,          16,    false},  // 12
+  {FontRole::Gothic12Bold,      16,    true},   // 12
+  {FontRole::Gothic14,          19,    false},  // 14.25
+  {FontRole::Gothic14Bold,      19,    true},   // 14.25
+  {FontRole::Gothic18Bold,      24,    true},   // 18
+  {FontRole::Gothic21Bold,      29,    true},   // 21.75
+  {FontRole::Gothic24Bold,      32,    true},   // 24
+};
+// clang-format on
+
+constexpr bool InRoleOrder() {
+  for (std::size_t i = 0; i < std::size(kFontSpecs); ++i) {
+    if (static_cast<std::size_t>(kFontSpecs[i].role) != i) return false;
+  }
+  return std::size(kFontSpecs) == 8;
+}
+static_assert(InRoleOrder(), "one spec per role, in role order");
+
+constexpr std::size_t Index(FontRole role) { return static_cast<std::size_t>(role); }
+
+// Proportional Japanese Gothic faces found on Linux desktops, most alike first.
+void RegisterStandIns() {
+  static const bool registered = [] {
+    QFont::insertSubstitutions(QString::fromUtf8(kGothicFace),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
+                                QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
+                                QStringLiteral("IPAGothic")});
+    return true;
+  }();
+  static_cast<void>(registered);
+}
+
+}  // namespace
+
+WindowFonts::WindowFonts() {
+  RegisterStandIns();
+  const QString face = QString::fromUtf8(kGothicFace);
+  for (const FontSpec& spec : kFontSpecs) {
+    QFont& font = fonts_[Index(spec.role)];
+    font.setFamily(face);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(spec.pixels);
+    font.setBold(spec.bold);
+  }
+}
+
+const QFont& WindowFonts::Font(FontRole role) const { return fonts_[Index(role)]; }
+
+}  // namespace vornel

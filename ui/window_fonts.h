@@ -1,0 +1,27 @@
+#pragma once
+
+// The handful of fonts the window uses, built once and shared by its controls.
+
+#include <QFont>
+#include <array>
+
+#include "ui/control_table.h"
+
+namespace vornel {
+
+// The face every font of the window names.
+inline constexpr char kGothicFace[] = "ＭＳ Ｐゴシック";
+
+class WindowFonts {
+ public:
+  // Registers the installed stand-ins for the Gothic face (once per process)
+  // and builds one QFont per role.
+  WindowFonts();
+
+  [[nodiscard]] const QFont& Font(layout::FontRole role) const;
+
+ private:
+  std::array<QFont, 8> fonts_;
+};
+
+}  // namespace vornel
