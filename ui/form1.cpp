@@ -12,7 +12,7 @@
 
 #include "calc/plans.h"
 #include "ui/focus_order.h"
-#include "ui/symbol_pictures.h"
+#include "ui/symbol_picture_widget.h"
 #include "ui/warning_box.h"
 #include "ui/window_shades.h"
 
@@ -33,10 +33,7 @@ QRect PixelRect(const ControlRow& row) {
 }  // namespace
 
 Form1::Form1(Warn warn, QWidget* parent)
-    : QWidget(parent),
-      inductor_(QPixmap::fromImage(InductorPicture())),
-      capacitor_(QPixmap::fromImage(CapacitorPicture())),
-      warn_(std::move(warn)) {
+    : QWidget(parent), warn_(std::move(warn)) {
   if (!warn_) warn_ = [this](std::string_view message) { ShowWarningBox(this, message); };
 
   const WindowShades shades = MakeWindowShades(QApplication::palette());
@@ -112,10 +109,7 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
     }
     case InductorImage:
     case CapacitorImage: {
-      auto* picture = new QLabel(this);
-      picture->setPixmap(row.kind == InductorImage ? inductor_ : capacitor_);
-      picture->setFocusPolicy(Qt::NoFocus);
-      control = picture;
+      control = new SymbolPictureWidget(row.kind == InductorImage ? Inductor : Capacitor, this);
       break;
     }
   }

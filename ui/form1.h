@@ -3,7 +3,6 @@
 // Form1, the program's one window: 229 controls built from the control
 // tables, the 24 calculation buttons wired to their plans, Command3 to the end.
 
-#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -29,8 +28,6 @@ class Form1 final : public QWidget {
   void OnCalculationClick(const LadderPlan& plan);
 
   WindowFonts fonts_;
-  QPixmap inductor_;
-  QPixmap capacitor_;
   std::array<QLineEdit*, kBoxCount> boxes_{};
   std::array<QPushButton*, kCommandCount> buttons_{};
   WidgetFormModel box_set_{boxes_};

@@ -1,7 +1,9 @@
 #include "ui/symbol_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vornel {
 namespace {
@@ -9,25 +11,66 @@ namespace {
 constexpr QRgb kInk = 0xff000000;
 constexpr QRgb kPaper = 0xffffffff;
 
-QImage BlankPicture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(kPaper);
-  return image;
-}
-
-// Inclusive pixel rectangle, columns x0..x1 and rows y0..y1.
-void FillCells(QImage& image, int x0, int y0, int x1, int y1) {
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) image.setPixel(x, y, kInk);
+// A blank picture of `width` x `height` logical pixels at `scale`.
+class Canvas {
+ public:
+  Canvas(int width, int height, double scale)
+      : scale_(scale), image_(Device(width), Device(height), QImage::Format_RGB32) {
+    image_.fill(kPaper);
   }
-}
+
+  // Inclusive logical rectangle, columns x0..x1 and rows y0..y1; at any
+  // scale it covers exactly the device pixels of that logical area.
+  void FillCells(int x0, int y0, int x1, int y1) {
+    FillDevice(Device(x0), Device(y0), Device(x1 + 1), Device(y1 + 1));
+  }
+
+  // A square pen `size` logical pixels wide whose top-left corner follows the
+  // point (x, y), snapped to the device grid. At scale 1 this is the pixel
+  // (floor x, floor y) and its neighbours; at higher scales the corner moves
+  // in finer steps, centred on the same spot.
+  void Stamp(double x, double y, int size) {
+    const double centring = (scale_ - 1.0) / 2.0;
+    const int dx = static_cast<int>(std::floor(x * scale_ - centring));
+    const int dy = static_cast<int>(std::floor(y * scale_ - centring));
+    const int side = Device(size);
+    FillDevice(dx, dy, dx + side, dy + side);
+  }
+
+  [[nodiscard]] double scale() const { return scale_; }
+
+  [[nodiscard]] QImage Take() {
+    image_.setDevicePixelRatio(scale_);
+    return std::move(image_);
+  }
+
+ private:
+  [[nodiscard]] int Device(int logical) const {
+    return static_cast<int>(std::lround(logical * scale_));
+  }
+
+  // Half-open device rectangle, clipped to the picture.
+  void FillDevice(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, image_.width());
+    y1 = std::min(y1, image_.height());
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      std::fill(row + x0, row + std::max(x0, x1), kInk);
+    }
+  }
+
+  double scale_;
+  QImage image_;
+};
 
 // The coil is a prolate trochoid, x = x0 + r t - d sin t, y = yc + a cos t:
 // where cos t = -1 it sweeps forward over the top (the four arches), where
 // cos t = 1 it runs backwards and closes a narrow loop (the three loops
 // below). It starts at the left lead's end, rising, and ends on the way down
 // to the right lead, drawn with a 2-pixel pen like the leads.
-void DrawCoil(QImage& image) {
+void DrawCoil(Canvas& canvas) {
   constexpr double kPitch = 1.65;   // r, pixels per radian
   constexpr double kSwing = 5.5;    // d, pixels
   constexpr double kMiddle = 15.0;  // yc, row
@@ -38,32 +81,31 @@ void DrawCoil(QImage& image) {
   const double t0 = std::acos((kStartRow - kMiddle) / kRadius);
   const double t1 = 8 * std::numbers::pi - std::acos((kEndRow - kMiddle) / kRadius);
   const double x0 = kStartColumn - (kPitch * t0 - kSwing * std::sin(t0));
-  constexpr int kSteps = 4000;
-  for (int i = 0; i <= kSteps; ++i) {
-    const double t = t0 + (t1 - t0) * i / kSteps;
-    const int x = static_cast<int>(std::floor(x0 + kPitch * t - kSwing * std::sin(t)));
-    const int y = static_cast<int>(std::floor(kMiddle + kRadius * std::cos(t)));
-    FillCells(image, x, y, x + 1, y + 1);
+  // Fine enough that neighbouring samples lie well under a device pixel apart.
+  const int steps = static_cast<int>(std::ceil(4000 * std::max(1.0, canvas.scale())));
+  for (int i = 0; i <= steps; ++i) {
+    const double t = t0 + (t1 - t0) * i / steps;
+    canvas.Stamp(x0 + kPitch * t - kSwing * std::sin(t), kMiddle + kRadius * std::cos(t), 2);
   }
 }
 
 }  // namespace
 
-QImage InductorPicture() {
-  QImage image = BlankPicture(90, 38);
-  FillCells(image, 2, 19, 17, 20);   // left lead
-  FillCells(image, 66, 21, 84, 22);  // right lead
-  DrawCoil(image);
-  return image;
+QImage InductorPicture(double scale) {
+  Canvas canvas(90, 38, scale);
+  canvas.FillCells(2, 19, 17, 20);   // left lead
+  canvas.FillCells(66, 21, 84, 22);  // right lead
+  DrawCoil(canvas);
+  return canvas.Take();
 }
 
-QImage CapacitorPicture() {
-  QImage image = BlankPicture(33, 74);
-  FillCells(image, 15, 0, 16, 30);   // upper lead
-  FillCells(image, 6, 31, 25, 34);   // upper plate
-  FillCells(image, 5, 39, 26, 42);   // lower plate
-  FillCells(image, 15, 44, 16, 73);  // lower lead
-  return image;
+QImage CapacitorPicture(double scale) {
+  Canvas canvas(33, 74, scale);
+  canvas.FillCells(15, 0, 16, 30);   // upper lead
+  canvas.FillCells(6, 31, 25, 34);   // upper plate
+  canvas.FillCells(5, 39, 26, 42);   // lower plate
+  canvas.FillCells(15, 44, 16, 73);  // lower lead
+  return canvas.Take();
 }
 
 }  // namespace vornel
