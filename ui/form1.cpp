@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "calc/plans.h"
+#include "ui/accessible_names.h"
 #include "ui/focus_order.h"
 #include "ui/symbol_picture_widget.h"
 #include "ui/warning_box.h"
@@ -116,6 +117,7 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
   control->setObjectName(
       QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size())));
   control->setGeometry(rect);
+  if (QString name = AccessibleName(row); !name.isEmpty()) control->setAccessibleName(name);
   return control;
 }
 

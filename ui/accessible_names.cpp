@@ -1,0 +1,69 @@
+#include "ui/accessible_names.h"
+
+#include "calc/plans.h"
+
+namespace vornel {
+namespace {
+
+using namespace layout;
+
+QString FamilyName(Family family) {
+  switch (family) {
+    case Family::Bessel: return QStringLiteral("ベッセル");
+    case Family::Gaussian: return QStringLiteral("ガウシャン");
+    case Family::ConstantK: return QStringLiteral("定K");
+  }
+  return {};
+}
+
+QString OrderName(int order) { return QStringLiteral("%1次").arg(order); }
+
+// A result box by its place in the ladder tables: order, ladder, element with
+// its position, unit.
+QString ResultBoxName(std::string_view box) {
+  for (const OrderPanel& panel : kOrderPanels) {
+    for (const LadderRow& row : panel.ladders) {
+      if (row.box != box) continue;
+      const bool inductor = row.symbol == Inductor;
+      return QStringLiteral("%1 %2 %3%4 (%5)")
+          .arg(OrderName(panel.order),
+               row.ladder == SeriesFirst ? QStringLiteral("直列始まり")
+                                         : QStringLiteral("並列始まり"),
+               inductor ? QStringLiteral("L") : QStringLiteral("C"))
+          .arg(row.position)
+          .arg(inductor ? QStringLiteral("μH") : QStringLiteral("pF"));
+    }
+  }
+  return {};
+}
+
+QString BoxName(const ControlRow& row) {
+  switch (NameNumber(row.name)) {
+    case 1: return QStringLiteral("遮断周波数 (MHz)");
+    case 2: return QStringLiteral("入出力インピーダンス (Ω)");
+    default: return ResultBoxName(row.name);
+  }
+}
+
+QString ButtonName(const ControlRow& row) {
+  const auto command = static_cast<Command>(NameNumber(row.name));
+  if (const LadderPlan* plan = FindPlan(command)) {
+    return FamilyName(plan->family) + u' ' + OrderName(plan->order);
+  }
+  return QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+}
+
+}  // namespace
+
+QString AccessibleName(const ControlRow& row) {
+  switch (row.kind) {
+    case TextBox: return BoxName(row);
+    case Button: return ButtonName(row);
+    case Label:
+    case InductorImage:
+    case CapacitorImage: return {};
+  }
+  return {};
+}
+
+}  // namespace vornel
