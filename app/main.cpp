@@ -1,9 +1,13 @@
 #include <QApplication>
 
 #include "ui/form1.h"
+#include "ui/window_icon.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Ties the window to its desktop entry (task bars, Wayland) and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vornel"));
+  QApplication::setWindowIcon(vornel::WindowIcon());
   vornel::Form1 form;
   form.show();
   return QApplication::exec();

@@ -15,6 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick time
   ngspice
+  dpkg-dev file desktop-file-utils
 )
 
 wanted=("${run_packages[@]}")

@@ -1,0 +1,7 @@
+#include "ui/window_icon.h"
+
+namespace vornel {
+
+QIcon WindowIcon() { return QIcon(QStringLiteral(":/vornel/vornel.png")); }
+
+}  // namespace vornel
