@@ -51,13 +51,13 @@ class Canvas {
 
   // Half-open device rectangle, clipped to the picture.
   void FillDevice(int x0, int y0, int x1, int y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, image_.width());
-    y1 = std::min(y1, image_.height());
+    x0 = std::clamp(x0, 0, image_.width());
+    x1 = std::clamp(x1, x0, image_.width());
+    y0 = std::clamp(y0, 0, image_.height());
+    y1 = std::clamp(y1, y0, image_.height());
     for (int y = y0; y < y1; ++y) {
       auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      std::fill(row + x0, row + std::max(x0, x1), kInk);
+      std::fill(row + x0, row + x1, kInk);
     }
   }
 
