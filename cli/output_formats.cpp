@@ -114,7 +114,10 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
 
 std::string FormatCsv(const Design& design, std::optional<Series> series) {
   std::string out = "ladder,position,element,box,shown,value,unit";
-  if (series) out += "," + std::string(SeriesName(*series));
+  if (series) {
+    out += ',';
+    out += SeriesName(*series);
+  }
   out += '\n';
   for (const DesignedElement& e : design.elements) {
     out += std::string(LadderName(e.ladder)) + ',' + std::to_string(e.position) + ',' +

@@ -28,7 +28,10 @@ std::string SpiceNetlist(const Design& design, Ladder ladder) {
   for (const DesignedElement& e : elements) series_count += e.kind == ElementKind::Inductor;
   int node = 1;
   const auto node_name = [&](int n) {
-    return n == series_count + 1 ? std::string("out") : "n" + std::to_string(n);
+    if (n == series_count + 1) return std::string("out");
+    std::string name = "n";
+    name += std::to_string(n);
+    return name;
   };
   for (const DesignedElement& e : elements) {
     const double si = e.standard ? Scaled(*e.standard, SiExponent(e.kind))
