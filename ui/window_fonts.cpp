@@ -1,5 +1,6 @@
 #include "ui/window_fonts.h"
 
+#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -42,23 +43,33 @@ static_assert(InRoleOrder(), "one spec per role, in role order");
 constexpr std::size_t Index(FontRole role) { return static_cast<std::size_t>(role); }
 
 // Proportional Japanese Gothic faces found on Linux desktops, most alike first.
-void RegisterStandIns() {
-  static const bool registered = [] {
-    QFont::insertSubstitutions(QString::fromUtf8(kGothicFace),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
-                                QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
-                                QStringLiteral("IPAGothic")});
-    return true;
+constexpr const char* kStandIns[] = {
+    "IPAPGothic",   "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
+    "TakaoPGothic", "IPAexGothic",      "IPAGothic",
+};
+
+// The design's face where it is installed, else the first installed stand-in.
+// Fonts name an installed family directly: a family Qt cannot find sends
+// every font size through a search of all installed faces for a fallback,
+// which costs start-up time for nothing.
+const QString& GothicFace() {
+  static const QString face = [] {
+    const QStringList installed = QFontDatabase::families();
+    const QString wanted = QString::fromUtf8(kGothicFace);
+    if (installed.contains(wanted)) return wanted;
+    for (const char* stand_in : kStandIns) {
+      const QString name = QString::fromLatin1(stand_in);
+      if (installed.contains(name)) return name;
+    }
+    return wanted;  // none installed: Qt's own fallback takes over
   }();
-  static_cast<void>(registered);
+  return face;
 }
 
 }  // namespace
 
 WindowFonts::WindowFonts() {
-  RegisterStandIns();
-  const QString face = QString::fromUtf8(kGothicFace);
+  const QString& face = GothicFace();
   for (const FontSpec& spec : kFontSpecs) {
     QFont& font = fonts_[Index(spec.role)];
     font.setFamily(face);

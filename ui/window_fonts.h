@@ -14,8 +14,8 @@ inline constexpr char kGothicFace[] = "ＭＳ Ｐゴシック";
 
 class WindowFonts {
  public:
-  // Registers the installed stand-ins for the Gothic face (once per process)
-  // and builds one QFont per role.
+  // Builds one QFont per role, in the Gothic face or, where it is missing,
+  // in the first installed proportional Japanese Gothic stand-in.
   WindowFonts();
 
   [[nodiscard]] const QFont& Font(layout::FontRole role) const;
