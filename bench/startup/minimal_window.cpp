@@ -1,0 +1,39 @@
+// The floor for a Japanese Qt Widgets program: one window of Form1's size
+// with one label in the same Gothic face, chosen the same way as the window's.
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // The same choice of face as the window's: the design's face if installed,
+  // else the first installed stand-in, named directly.
+  const QStringList installed = QFontDatabase::families();
+  QString face = QString::fromUtf8("ＭＳ Ｐゴシック");
+  if (!installed.contains(face)) {
+    for (const char* stand_in : {"IPAPGothic", "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
+                                 "TakaoPGothic", "IPAexGothic", "IPAGothic"}) {
+      if (installed.contains(QString::fromLatin1(stand_in))) {
+        face = QString::fromLatin1(stand_in);
+        break;
+      }
+    }
+  }
+  QFont font(face);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(32);
+  font.setBold(true);
+
+  QWidget window;
+  window.resize(1272, 766);
+  auto* label = new QLabel(QString::fromUtf8("ベッセル型ＬＰＦ、"), &window);
+  label->setFont(font);
+  label->setGeometry(264, 0, 249, 41);
+  window.show();
+  return QApplication::exec();
+}
