@@ -112,6 +112,11 @@ TEST_F(Form1FocusTest, EnterInABoxAndEscAnywhereDoNothing) {
     ASSERT_EQ(FocusName(), focus) << "the key moved the focus";
     Press(Qt::Key_Tab);
   }
+  // A button pressed by a shortcut clicks a moment later.
+  QTest::qWait(300);
+  EXPECT_TRUE(form_.isVisible());
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(ReadBoxes(form_), before);
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ const FontCase kFontSizes[] = {
     {"Label23", 12, false},   {"Label24", 12, false},   {"Label25", 12, false},
 };
 
-// Proportional Japanese Gothic faces that may stand in for the design's face.
+// Japanese Gothic faces that may stand in for the design's face.
 const QSet<QString> kJapaneseGothics = {
-    "IPAPGothic",     "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
-    "TakaoPGothic",   "IPAexGothic",      "IPAGothic",
+    "IPAPGothic",   "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
+    "TakaoPGothic", "IPAexGothic",      "IPAGothic",
 };
 
 class Form1FontTest : public ::testing::Test {
@@ -73,6 +73,7 @@ TEST_F(Form1FontTest, EveryControlDrawsWithAJapaneseGothicFace) {
     const QFontInfo used(control->font());
     EXPECT_TRUE(kJapaneseGothics.contains(used.family())) << used.family().toStdString();
     EXPECT_FALSE(used.italic());
+    EXPECT_FALSE(used.fixedPitch()) << "a proportional face";
     const QFontMetrics metrics(control->font());
     const QString text = row.kind == layout::TextBox ? QStringLiteral("0123456789.ベ１０")
                                                      : QString::fromUtf8(row.caption.data(),
@@ -175,7 +176,7 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 
 // Pixels of the drawn control within `tolerance` of this colour in every
-// channel (the core of an antialiased glyph comes close to the pen colour).
+// channel.
 int CountPixels(QWidget* control, const QColor& colour, int tolerance = 0) {
   const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
   int count = 0;
@@ -186,6 +187,24 @@ int CountPixels(QWidget* control, const QColor& colour, int tolerance = 0) {
                         std::abs(pixel.green() - colour.green()) <= tolerance &&
                         std::abs(pixel.blue() - colour.blue()) <= tolerance;
       count += near ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Pixels of the drawn control nearer to `ink` than to `paper`: the strokes of
+// its text, antialiased edges included.
+int CountInk(QWidget* control, const QColor& ink, const QColor& paper) {
+  auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+  };
+  const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      count += distance(pixel, ink) < distance(pixel, paper) ? 1 : 0;
     }
   }
   return count;
@@ -294,7 +313,7 @@ TEST_P(Form1ColourTest, TextIsReadableOnItsBackground) {
     const QPalette::ColorRole background = control->backgroundRole();
     const QPalette::ColorRole text = control->foregroundRole();
     EXPECT_GT(CountPixels(control, palette.color(background), 12), 0);  // buttons shade their face
-    EXPECT_GT(CountPixels(control, palette.color(text), 16), 3);
+    EXPECT_GT(CountInk(control, palette.color(text), palette.color(background)), 20);
   }
 }
 
