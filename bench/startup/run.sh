@@ -55,7 +55,7 @@ for program in "${programs[@]}"; do
 done
 
 row() { printf '%-22s %10s %12s %14s %14s\n' "$@"; }
-printf '%d runs each on Xvfb, medians; the CPU column (user + system) is for reference\n' "$runs"
+printf '%d runs each on Xvfb, medians; CPU (user + system, in 10 ms steps) for reference\n' "$runs"
 row program "wall (ms)" "time %e (s)" "peak RSS (KB)" "CPU (ms)"
 row "minimal Japanese Qt" "${wall[startup_minimal]}" "${elapsed[startup_minimal]}" \
   "${rss[startup_minimal]}" "${cpu[startup_minimal]}"
