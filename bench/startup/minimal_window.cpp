@@ -16,8 +16,8 @@ int main(int argc, char* argv[]) {
   const QStringList installed = QFontDatabase::families();
   QString face = QString::fromUtf8("ＭＳ Ｐゴシック");
   if (!installed.contains(face)) {
-    for (const char* stand_in : {"IPAPGothic", "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
-                                 "TakaoPGothic", "IPAexGothic", "IPAGothic"}) {
+    for (const char* stand_in : {"IPAPGothic", "Noto Sans CJK JP", "Source Han Sans JP",
+                                 "VL PGothic", "TakaoPGothic", "IPAexGothic", "IPAGothic"}) {
       if (installed.contains(QString::fromLatin1(stand_in))) {
         face = QString::fromLatin1(stand_in);
         break;

@@ -80,7 +80,8 @@ TEST_F(Form1FocusTest, LabelsAndPicturesNeverTakeTheFocus) {
   ASSERT_EQ(FocusName(), "Text2");
   for (const layout::ControlRow& row : layout::kControls) {
     if (row.kind == layout::TextBox || row.kind == layout::Button) continue;
-    const QString name = QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size()));
+    const QString name =
+        QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size()));
     SCOPED_TRACE(row.name);
     auto* control = Control<QWidget>(form_, name);
     ASSERT_NE(control, nullptr);

@@ -75,9 +75,10 @@ TEST_F(Form1FontTest, EveryControlDrawsWithAJapaneseGothicFace) {
     EXPECT_FALSE(used.italic());
     EXPECT_FALSE(used.fixedPitch()) << "a proportional face";
     const QFontMetrics metrics(control->font());
-    const QString text = row.kind == layout::TextBox ? QStringLiteral("0123456789.ベ１０")
-                                                     : QString::fromUtf8(row.caption.data(),
-                                                                       static_cast<qsizetype>(row.caption.size()));
+    const QString text =
+        row.kind == layout::TextBox
+            ? QStringLiteral("0123456789.ベ１０")
+            : QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
     for (const char32_t c : text.toUcs4()) {
       EXPECT_TRUE(metrics.inFontUcs4(c)) << "U+" << std::hex << static_cast<unsigned>(c);
     }
@@ -139,7 +140,8 @@ TEST_F(Form1StackingTest, OfTwoOverlappingPicturesTheHigherNumberIsInFront) {
       const QString higher = QStringLiteral("Image%1").arg(b);
       if (!Rect(lower).intersects(Rect(higher))) continue;
       ++overlaps;
-      EXPECT_LT(Depth(lower), Depth(higher)) << lower.toStdString() << " over " << higher.toStdString();
+      EXPECT_LT(Depth(lower), Depth(higher))
+          << lower.toStdString() << " over " << higher.toStdString();
     }
   }
   EXPECT_GT(overlaps, 80) << "the ladders' pictures overlap where they join";
@@ -165,7 +167,9 @@ TEST_F(Form1StackingTest, UnitLabelsLieInFrontOfThePicturesTheyOverlap) {
 
 // WCAG relative luminance and contrast ratio.
 double Luminance(const QColor& colour) {
-  auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
   return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
          0.0722 * linear(colour.blueF());
 }
@@ -214,14 +218,20 @@ QPalette DarkPalette() {
   QPalette dark;
   const QColor window(53, 53, 53);
   const QColor base(35, 35, 35);
-  for (const auto& [role, colour] :
-       {std::pair{QPalette::Window, window}, {QPalette::WindowText, QColor(Qt::white)},
-        {QPalette::Base, base}, {QPalette::AlternateBase, window}, {QPalette::Text, QColor(Qt::white)},
-        {QPalette::Button, window}, {QPalette::ButtonText, QColor(Qt::white)},
-        {QPalette::Light, QColor(90, 90, 90)}, {QPalette::Midlight, QColor(70, 70, 70)},
-        {QPalette::Mid, QColor(45, 45, 45)}, {QPalette::Dark, QColor(25, 25, 25)},
-        {QPalette::Shadow, QColor(Qt::black)}, {QPalette::Highlight, QColor(42, 130, 218)},
-        {QPalette::HighlightedText, QColor(Qt::black)}}) {
+  for (const auto& [role, colour] : {std::pair{QPalette::Window, window},
+                                     {QPalette::WindowText, QColor(Qt::white)},
+                                     {QPalette::Base, base},
+                                     {QPalette::AlternateBase, window},
+                                     {QPalette::Text, QColor(Qt::white)},
+                                     {QPalette::Button, window},
+                                     {QPalette::ButtonText, QColor(Qt::white)},
+                                     {QPalette::Light, QColor(90, 90, 90)},
+                                     {QPalette::Midlight, QColor(70, 70, 70)},
+                                     {QPalette::Mid, QColor(45, 45, 45)},
+                                     {QPalette::Dark, QColor(25, 25, 25)},
+                                     {QPalette::Shadow, QColor(Qt::black)},
+                                     {QPalette::Highlight, QColor(42, 130, 218)},
+                                     {QPalette::HighlightedText, QColor(Qt::black)}}) {
     dark.setColor(role, colour);
   }
   return dark;

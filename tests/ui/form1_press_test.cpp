@@ -30,6 +30,7 @@ struct PressCase {
 };
 void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
 
+// clang-format off
 // The design's worked examples, whole ladders only.
 const PressCase kPresses[] = {
     {"BesselOrder3", 4, "10", "50",
@@ -49,6 +50,7 @@ const PressCase kPresses[] = {
      {{78, "1.59"}, {79, "1.59"}, {80, "1.59"}, {81, "1.59"}, {86, "318.5"}, {90, "318.5"},
       {87, "636.9"}, {88, "636.9"}, {89, "636.9"}}},
 };
+// clang-format on
 
 class Form1PressTest : public ::testing::TestWithParam<PressCase> {};
 
@@ -124,7 +126,10 @@ TEST_P(Form1WarningBoxTest, ShowsTwoModalBoxesAndChangesNothing) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(window);
       if (box == nullptr || !box->isVisible()) continue;
-      SeenBox& s = seen.emplace_back(SeenBox{box->windowTitle(), box->icon(), box->text(), {},
+      SeenBox& s = seen.emplace_back(SeenBox{box->windowTitle(),
+                                             box->icon(),
+                                             box->text(),
+                                             {},
                                              box->parentWidget(),
                                              QApplication::activeModalWidget() == box});
       for (QAbstractButton* button : box->buttons()) s.buttons << box->standardButton(button);

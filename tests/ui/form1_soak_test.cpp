@@ -29,24 +29,33 @@ class RandomInput {
 
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   bool OneIn(int n) { return Between(1, n) == 1; }
+  template <std::size_t N>
+  QString Pick(const char* const (&texts)[N]) {
+    return QString::fromUtf8(texts[Between(0, static_cast<int>(N) - 1)]);
+  }
 
   // A short text a user might type: mostly numbers, some of them out of
   // range or beyond the double range, full-width digits, junk, and bytes that
   // are not UTF-8.
   QString Text() {
-    static const char* const kNumbers[] = {"10",  "50",   "1",     "1.5",  "3.5",   "75",
-                                           ".5",  "0.99", "1E3",   "7",    "10MHz", "2e1",
-                                           "0",   "-10",  "1E999", "1e-9", "999999999"};
+    static const char* const kNumbers[] = {"10", "50",   "1",     "1.5",  "3.5",      "75",
+                                           ".5", "0.99", "1E3",   "7",    "10MHz",    "2e1",
+                                           "0",  "-10",  "1E999", "1e-9", "999999999"};
     static const char* const kWide[] = {"１０", "５０", "１．５", "１", "０"};
     switch (Between(0, 5)) {
       case 0:
-      case 1: return QString::fromUtf8(kNumbers[Between(0, static_cast<int>(std::size(kNumbers)) - 1)]);
-      case 2: return QString::number(std::uniform_real_distribution<double>(0.5, 2000)(random_));
-      case 3: return QString::fromUtf8(kWide[Between(0, static_cast<int>(std::size(kWide)) - 1)]);
+      case 1:
+        return Pick(kNumbers);
+      case 2:
+        return QString::number(std::uniform_real_distribution<double>(0.5, 2000)(random_));
+      case 3:
+        return Pick(kWide);
       case 4: {
         static const QString kJunk = QStringLiteral("0123456789.,+-eE xyzＭＨｚΩμあ定ｋ\\/%#");
         QString junk;
-        for (int n = Between(0, 20); n > 0; --n) junk += kJunk.at(Between(0, static_cast<int>(kJunk.size()) - 1));
+        for (int n = Between(0, 20); n > 0; --n) {
+          junk += kJunk.at(Between(0, static_cast<int>(kJunk.size()) - 1));
+        }
         return junk;
       }
       default: {
@@ -62,7 +71,7 @@ class RandomInput {
   QString Huge() {
     static const char* const kFillers[] = {"0", "9", " ", "x", "あ"};
     QString text = Text();
-    const QString filler = QString::fromUtf8(kFillers[Between(0, static_cast<int>(std::size(kFillers)) - 1)]);
+    const QString filler = Pick(kFillers);
     text += filler.repeated(Between(100'000, 1'000'000) / filler.toUtf8().size());
     return text;
   }
@@ -144,7 +153,9 @@ TEST_F(Form1SoakTest, EveryClickWritesThePlanOrWarnsAndChangesNothing) {
       const BoxTexts after = ReadBoxes(form_);
 
       std::set<int> plan_boxes;
-      for (const ElementOutput& output : ExpandPlan(*plan)) plan_boxes.insert(BoxNumber(output.box));
+      for (const ElementOutput& output : ExpandPlan(*plan)) {
+        plan_boxes.insert(BoxNumber(output.box));
+      }
       if (warnings_.empty()) {
         ++written;
         for (int n = 1; n <= 90; ++n) {
