@@ -14,23 +14,10 @@
 #include "calc/ladder_plan.h"
 #include "calc/plans.h"
 #include "ui/form1.h"
+#include "tests/ui/qt_environment.h"
 
 namespace vornel {
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[22] = "accessible_names_test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class AccessibleNamesTest : public ::testing::Test {
  protected:

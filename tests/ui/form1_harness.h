@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ui/form1.h"
+#include "tests/ui/qt_environment.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -23,20 +24,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace vornel::testing {
-
-// One QApplication for the whole run, gone before the program's statics.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[10] = "form1_ui";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-inline const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 template <typename T>
 T* Control(const QWidget& form, const QString& name) {

@@ -16,26 +16,12 @@
 #include <vector>
 
 #include "ui/control_table.h"
+#include "tests/ui/qt_environment.h"
 
 namespace vornel {
 namespace {
 
 using namespace layout;
-
-// One QApplication for the whole run, gone before the program's statics.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[11] = "form1_test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class Form1Test : public ::testing::Test {
  protected:

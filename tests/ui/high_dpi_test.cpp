@@ -16,25 +16,12 @@
 #include "ui/control_table.h"
 #include "ui/form1.h"
 #include "ui/symbol_pictures.h"
+#include "tests/ui/qt_environment.h"
 
 namespace vornel {
 namespace {
 
 using namespace layout;
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[14] = "high_dpi_test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr QRgb kBlack = 0xff000000;
 constexpr QRgb kWhite = 0xffffffff;
