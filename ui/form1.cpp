@@ -12,6 +12,7 @@
 
 #include "calc/plans.h"
 #include "ui/accessible_names.h"
+#include "ui/box_frame_style.h"
 #include "ui/focus_order.h"
 #include "ui/symbol_picture_widget.h"
 #include "ui/warning_box.h"
@@ -98,6 +99,7 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
     }
     case TextBox: {
       auto* box = new QLineEdit(this);
+      box->setStyle(BoxFrameStyle::Instance());
       box->setFont(fonts_.Font(row.font));
       box->setMaxLength(std::numeric_limits<int>::max());
       boxes_[slot] = box;
