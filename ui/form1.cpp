@@ -12,8 +12,8 @@
 
 #include "calc/plans.h"
 #include "ui/accessible_names.h"
-#include "ui/box_frame_style.h"
 #include "ui/focus_order.h"
+#include "ui/panel_cache_style.h"
 #include "ui/symbol_picture_widget.h"
 #include "ui/warning_box.h"
 #include "ui/window_shades.h"
@@ -99,7 +99,7 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
     }
     case TextBox: {
       auto* box = new QLineEdit(this);
-      box->setStyle(BoxFrameStyle::Instance());
+      box->setStyle(PanelCacheStyle::Instance());
       box->setFont(fonts_.Font(row.font));
       box->setMaxLength(std::numeric_limits<int>::max());
       boxes_[slot] = box;
@@ -110,6 +110,7 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
       auto* button = new QPushButton(Utf8(row.caption), this);
       button->setAutoDefault(false);
       button->setDefault(false);
+      button->setStyle(PanelCacheStyle::Instance());
       buttons_[slot] = button;
       control = button;
       break;
