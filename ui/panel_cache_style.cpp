@@ -8,27 +8,41 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <memory>
+#include <type_traits>
 
 namespace vornel {
 namespace {
 
-// A copy of `option` (its own type, so nothing the style reads is lost) at
-// the origin; null for an element that is not cached.
-std::unique_ptr<QStyleOption> AtOrigin(QStyle::PrimitiveElement element,
-                                       const QStyleOption* option, unsigned& features) {
-  std::unique_ptr<QStyleOption> copy;
+// Whether `element` is drawn once and copied; its option's features then go
+// into `features`.
+bool Cached(QStyle::PrimitiveElement element, const QStyleOption* option, unsigned& features) {
   if (element == QStyle::PE_FrameLineEdit) {
     if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
       features = static_cast<unsigned>(frame->features);
-      copy = std::make_unique<QStyleOptionFrame>(*frame);
+      return true;
     }
   } else if (element == QStyle::PE_PanelButtonCommand) {
     if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
       features = static_cast<unsigned>(button->features);
-      copy = std::make_unique<QStyleOptionButton>(*button);
+      return true;
     }
   }
-  if (copy) copy->rect.moveTo(0, 0);
+  return false;
+}
+
+// A copy of a cached element's option (its own type, so nothing the style
+// reads is lost), moved to the origin.
+std::unique_ptr<QStyleOption> AtOrigin(QStyle::PrimitiveElement element,
+                                       const QStyleOption* option) {
+  std::unique_ptr<QStyleOption> copy;
+  if (element == QStyle::PE_FrameLineEdit) {
+    copy =
+        std::make_unique<QStyleOptionFrame>(*qstyleoption_cast<const QStyleOptionFrame*>(option));
+  } else {
+    copy =
+        std::make_unique<QStyleOptionButton>(*qstyleoption_cast<const QStyleOptionButton*>(option));
+  }
+  copy->rect.moveTo(0, 0);
   return copy;
 }
 
@@ -46,33 +60,41 @@ PanelCacheStyle* PanelCacheStyle::Instance() {
 void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                     QPainter* painter, const QWidget* widget) const {
   unsigned features = 0;
-  const std::unique_ptr<QStyleOption> at_origin = AtOrigin(element, option, features);
   const QPaintDevice* device = painter->device();
-  if (!at_origin || device == nullptr ||
+  if (!Cached(element, option, features) || device == nullptr ||
       painter->worldTransform().type() > QTransform::TxTranslate) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
   // Everything the picture depends on: element, size, ratio, state, colours.
+  struct Key {
+    int element, width, height, ratio_percent;
+    unsigned state, features;
+    QRgb window, button, highlight;
+  };
+  static_assert(std::has_unique_object_representations_v<Key>, "no padding in the key");
   const qreal ratio = device->devicePixelRatio();
   const QPalette& palette = option->palette;
-  const QString key = QStringLiteral("vornel-panel-%1-%2x%3@%4-%5-%6-%7-%8-%9")
-                          .arg(static_cast<int>(element))
-                          .arg(option->rect.width())
-                          .arg(option->rect.height())
-                          .arg(qRound(ratio * 100))  // a whole number is cheaper to format
-                          .arg(static_cast<unsigned>(option->state))
-                          .arg(features)
-                          .arg(palette.color(QPalette::Window).rgba())
-                          .arg(palette.color(QPalette::Button).rgba())
-                          .arg(palette.color(QPalette::Highlight).rgba());
+  const Key key_fields{static_cast<int>(element),
+                       option->rect.width(),
+                       option->rect.height(),
+                       qRound(ratio * 100),
+                       static_cast<unsigned>(option->state),
+                       features,
+                       palette.color(QPalette::Window).rgba(),
+                       palette.color(QPalette::Button).rgba(),
+                       palette.color(QPalette::Highlight).rgba()};
+  // The key's bytes as the cache key's text: formatting numbers with arg()
+  // cost more than the copy it looks up.
+  QString key = QStringLiteral("vornel-panel:");
+  key.append(reinterpret_cast<const QChar*>(&key_fields), sizeof key_fields / sizeof(QChar));
   QPixmap picture;
   if (!QPixmapCache::find(key, &picture)) {
     picture = QPixmap(option->rect.size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter picture_painter(&picture);
-    QProxyStyle::drawPrimitive(element, at_origin.get(), &picture_painter, widget);
+    QProxyStyle::drawPrimitive(element, AtOrigin(element, option).get(), &picture_painter, widget);
     picture_painter.end();
     QPixmapCache::insert(key, picture);
   }

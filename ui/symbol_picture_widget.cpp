@@ -13,8 +13,10 @@ namespace {
 // every picture widget on screens of that ratio.
 QPixmap SymbolPixmap(layout::Symbol symbol, double ratio) {
   const bool inductor = symbol == layout::Inductor;
-  const QString key =
-      QStringLiteral("vornel-%1@%2").arg(inductor ? u"inductor" : u"capacitor").arg(ratio);
+  // The ratio's bytes complete the key: formatting it cost more than the
+  // copy each of the 88 widgets looks up.
+  QString key = inductor ? QStringLiteral("vornel-inductor@") : QStringLiteral("vornel-capacitor@");
+  key.append(reinterpret_cast<const QChar*>(&ratio), sizeof ratio / sizeof(QChar));
   QPixmap pixmap;
   if (!QPixmapCache::find(key, &pixmap)) {
     pixmap = QPixmap::fromImage(inductor ? InductorPicture(ratio) : CapacitorPicture(ratio));
