@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -70,20 +71,26 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
   struct Key {
     int element, width, height, ratio_percent;
     unsigned state, features;
-    QRgb window, button, highlight;
+    QRgb colours[9];
   };
   static_assert(std::has_unique_object_representations_v<Key>, "no padding in the key");
   const qreal ratio = device->devicePixelRatio();
   const QPalette& palette = option->palette;
-  const Key key_fields{static_cast<int>(element),
-                       option->rect.width(),
-                       option->rect.height(),
-                       qRound(ratio * 100),
-                       static_cast<unsigned>(option->state),
-                       features,
-                       palette.color(QPalette::Window).rgba(),
-                       palette.color(QPalette::Button).rgba(),
-                       palette.color(QPalette::Highlight).rgba()};
+  Key key_fields{static_cast<int>(element),
+                 option->rect.width(),
+                 option->rect.height(),
+                 qRound(ratio * 100),
+                 static_cast<unsigned>(option->state),
+                 features,
+                 {}};
+  // Every shade a style may draw a frame or panel in, not only Fusion's.
+  constexpr QPalette::ColorRole kRoles[] = {
+      QPalette::Window,   QPalette::Button, QPalette::Base, QPalette::Highlight, QPalette::Light,
+      QPalette::Midlight, QPalette::Mid,    QPalette::Dark, QPalette::Shadow};
+  static_assert(std::size(kRoles) == std::size(Key{}.colours));
+  for (std::size_t i = 0; i < std::size(kRoles); ++i) {
+    key_fields.colours[i] = palette.color(kRoles[i]).rgba();
+  }
   // The key's bytes as the cache key's text: formatting numbers with arg()
   // cost more than the copy it looks up.
   QString key = QStringLiteral("vornel-panel:");
