@@ -1,5 +1,6 @@
 #include "ui/symbol_pictures.h"
 
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -34,6 +35,10 @@ class Canvas {
     const int dx = static_cast<int>(std::floor(x * scale_ - centring));
     const int dy = static_cast<int>(std::floor(y * scale_ - centring));
     const int side = Device(size);
+    // The coil's samples lie far closer than a device pixel: most repeat the
+    // previous square, which is already inked.
+    if (dx == last_stamp_.x() && dy == last_stamp_.y() && side == last_stamp_.width()) return;
+    last_stamp_ = QRect(dx, dy, side, side);
     FillDevice(dx, dy, dx + side, dy + side);
   }
 
@@ -63,6 +68,7 @@ class Canvas {
 
   double scale_;
   QImage image_;
+  QRect last_stamp_;  // null until the first stamp
 };
 
 // The coil is a prolate trochoid, x = x0 + r t - d sin t, y = yc + a cos t:
