@@ -16,7 +16,7 @@ QString FamilyName(Family family) {
   return {};
 }
 
-QString OrderName(int order) { return QStringLiteral("%1次").arg(order); }
+QString OrderName(int order) { return QString::number(order) + u'次'; }
 
 // A result box by its place in the ladder tables: order, ladder, element with
 // its position, unit.
@@ -24,14 +24,15 @@ QString ResultBoxName(std::string_view box) {
   for (const OrderPanel& panel : kOrderPanels) {
     for (const LadderRow& row : panel.ladders) {
       if (row.box != box) continue;
+      // Appended piece by piece: 88 names through QString::arg were a
+      // measurable part of building the window.
       const bool inductor = row.symbol == Inductor;
-      return QStringLiteral("%1 %2 %3%4 (%5)")
-          .arg(OrderName(panel.order),
-               row.ladder == SeriesFirst ? QStringLiteral("直列始まり")
-                                         : QStringLiteral("並列始まり"),
-               inductor ? QStringLiteral("L") : QStringLiteral("C"))
-          .arg(row.position)
-          .arg(inductor ? QStringLiteral("μH") : QStringLiteral("pF"));
+      QString name = OrderName(panel.order);
+      name += row.ladder == SeriesFirst ? u" 直列始まり " : u" 並列始まり ";
+      name += inductor ? u'L' : u'C';
+      name += QString::number(row.position);
+      name += inductor ? u" (μH)" : u" (pF)";
+      return name;
     }
   }
   return {};
