@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -62,7 +63,10 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
                                     QPainter* painter, const QWidget* widget) const {
   unsigned features = 0;
   const QPaintDevice* device = painter->device();
+  // A copy lands on whole device pixels only at a whole ratio and without
+  // scaling; anything else is drawn directly, as the style would.
   if (!Cached(element, option, features) || device == nullptr ||
+      device->devicePixelRatio() != std::floor(device->devicePixelRatio()) ||
       painter->worldTransform().type() > QTransform::TxTranslate) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
