@@ -89,26 +89,9 @@ void DrawCoil(Canvas& canvas) {
   const double x0 = kStartColumn - (kPitch * t0 - kSwing * std::sin(t0));
   // Fine enough that neighbouring samples lie well under a device pixel apart.
   const int steps = static_cast<int>(std::ceil(4000 * std::max(1.0, canvas.scale())));
-  // sin t and cos t advance by rotating through one step's angle, and are
-  // computed afresh every kResync samples so rounding cannot build up, and at
-  // the end, which meets the right lead exactly: a library call per sample
-  // made the coil a measurable part of start-up.
-  constexpr int kResync = 64;
-  const double step = (t1 - t0) / steps;
-  const double sin_step = std::sin(step);
-  const double cos_step = std::cos(step);
-  double sin_t = 0.0;
-  double cos_t = 1.0;
   for (int i = 0; i <= steps; ++i) {
     const double t = t0 + (t1 - t0) * i / steps;
-    if (i % kResync == 0 || i == steps) {
-      sin_t = std::sin(t);
-      cos_t = std::cos(t);
-    }
-    canvas.Stamp(x0 + kPitch * t - kSwing * sin_t, kMiddle + kRadius * cos_t, 2);
-    const double next_sin = sin_t * cos_step + cos_t * sin_step;
-    cos_t = cos_t * cos_step - sin_t * sin_step;
-    sin_t = next_sin;
+    canvas.Stamp(x0 + kPitch * t - kSwing * std::sin(t), kMiddle + kRadius * std::cos(t), 2);
   }
 }
 
