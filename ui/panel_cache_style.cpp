@@ -9,7 +9,6 @@
 #include <QStyleOption>
 #include <cmath>
 #include <iterator>
-#include <memory>
 #include <type_traits>
 
 namespace vornel {
@@ -30,22 +29,6 @@ bool Cached(QStyle::PrimitiveElement element, const QStyleOption* option, unsign
     }
   }
   return false;
-}
-
-// A copy of a cached element's option (its own type, so nothing the style
-// reads is lost), moved to the origin.
-std::unique_ptr<QStyleOption> AtOrigin(QStyle::PrimitiveElement element,
-                                       const QStyleOption* option) {
-  std::unique_ptr<QStyleOption> copy;
-  if (element == QStyle::PE_FrameLineEdit) {
-    copy =
-        std::make_unique<QStyleOptionFrame>(*qstyleoption_cast<const QStyleOptionFrame*>(option));
-  } else {
-    copy =
-        std::make_unique<QStyleOptionButton>(*qstyleoption_cast<const QStyleOptionButton*>(option));
-  }
-  copy->rect.moveTo(0, 0);
-  return copy;
 }
 
 }  // namespace
@@ -105,7 +88,17 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter picture_painter(&picture);
-    QProxyStyle::drawPrimitive(element, AtOrigin(element, option).get(), &picture_painter, widget);
+    // A copy of the option in its own type, so nothing the style reads is
+    // lost, moved to the origin.
+    const auto draw_at_origin = [&](auto copy) {
+      copy.rect.moveTo(0, 0);
+      QProxyStyle::drawPrimitive(element, &copy, &picture_painter, widget);
+    };
+    if (element == QStyle::PE_FrameLineEdit) {
+      draw_at_origin(*qstyleoption_cast<const QStyleOptionFrame*>(option));
+    } else {
+      draw_at_origin(*qstyleoption_cast<const QStyleOptionButton*>(option));
+    }
     picture_painter.end();
     QPixmapCache::insert(key, picture);
   }
