@@ -4,13 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only what the window needs: the test libraries are not installed for a plain run.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_BUILD_TESTS=OFF -DVORNEL_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 
-if [[ ! -x build/vornel ]]; then
-  echo "build finished; the window is not part of this build yet"
-  exit 0
-fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "no display available (DISPLAY and WAYLAND_DISPLAY are unset): built build/vornel but cannot open its window" >&2
   exit 1

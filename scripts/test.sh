@@ -11,7 +11,7 @@ fuzz_seconds=${VORNEL_FUZZ_SECONDS:-30}
 scripts/install-deps.sh test
 
 echo "== main build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_BUILD_TESTS=ON -DVORNEL_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
