@@ -76,6 +76,9 @@ WindowFonts::WindowFonts() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(spec.pixels);
     font.setBold(spec.bold);
+    // Unhinted Japanese glyphs look the same at these sizes, and hinting
+    // each glyph of the captions was a measurable share of start-up.
+    font.setHintingPreference(QFont::PreferNoHinting);
   }
 }
 
