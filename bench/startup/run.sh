@@ -47,8 +47,12 @@ for program in "${programs[@]}"; do  # warm the font and page caches
   measure "$dir/$program" >/dev/null
   measure "$dir/$program" >/dev/null
 done
-for ((i = 0; i < runs; ++i)); do  # interleaved, so drift hits both alike
-  for program in "${programs[@]}"; do measure "$dir/$program" >>"$work/$program"; done
+# Interleaved in alternating order (AB BA AB ...), so that drift, and whatever
+# one run leaves the X server to clean up for the next, hit both alike.
+for ((i = 0; i < runs; ++i)); do
+  order=("${programs[@]}")
+  ((i % 2)) && order=("${programs[1]}" "${programs[0]}")
+  for program in "${order[@]}"; do measure "$dir/$program" >>"$work/$program"; done
 done
 
 declare -A shown whole rss cpu
