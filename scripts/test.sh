@@ -27,6 +27,6 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus
 build-fuzz/fuzz/ladder_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
-  build-fuzz/corpus fuzz/seeds 2>&1 | tail -n 12
+  build-fuzz/corpus fuzz/corpus 2>&1 | tail -n 12
 
 echo "all tests passed"

@@ -9,7 +9,7 @@ namespace {
 
 using layout::FontRole;
 
-struct FontSpec {
+struct FontRow {
   FontRole role;
   int pixels;  // point size x 96 / 72, rounded
   bool bold;
@@ -19,7 +19,7 @@ struct FontSpec {
 // Pixel size and weight of each font role, in role order. The layout is in
 // 96-dpi pixels, so each size is its point size x 96 / 72; the window's
 // default font is small enough for "ガウシャン" in a 17-pixel-high button.
-constexpr FontSpec kFontSpecs[] = {
+constexpr FontRow kFontRows[] = {
   // role                       pixels bold      points
   {FontRole::WindowDefault,     12,    false},  // 9
   {FontRole::Gothic12,          16,    false},  // 12
@@ -33,12 +33,12 @@ constexpr FontSpec kFontSpecs[] = {
 // clang-format on
 
 constexpr bool InRoleOrder() {
-  for (std::size_t i = 0; i < std::size(kFontSpecs); ++i) {
-    if (static_cast<std::size_t>(kFontSpecs[i].role) != i) return false;
+  for (std::size_t i = 0; i < std::size(kFontRows); ++i) {
+    if (static_cast<std::size_t>(kFontRows[i].role) != i) return false;
   }
-  return std::size(kFontSpecs) == 8;
+  return std::size(kFontRows) == 8;
 }
-static_assert(InRoleOrder(), "one spec per role, in role order");
+static_assert(InRoleOrder(), "one row per role, in role order");
 
 constexpr std::size_t Index(FontRole role) { return static_cast<std::size_t>(role); }
 
@@ -70,12 +70,12 @@ const QString& GothicFace() {
 
 WindowFonts::WindowFonts() {
   const QString& face = GothicFace();
-  for (const FontSpec& spec : kFontSpecs) {
-    QFont& font = fonts_[Index(spec.role)];
+  for (const FontRow& row : kFontRows) {
+    QFont& font = fonts_[Index(row.role)];
     font.setFamily(face);
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.pixels);
-    font.setBold(spec.bold);
+    font.setPixelSize(row.pixels);
+    font.setBold(row.bold);
     // Unhinted Japanese glyphs look the same at these sizes, and hinting
     // each glyph of the captions was a measurable share of start-up.
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -177,7 +177,7 @@ TEST_F(Form1SoakTest, EveryClickWritesThePlanOrWarnsAndChangesNothing) {
       QCoreApplication::processEvents();  // let the window repaint
     }
   }
-  // The seed gives a real mix; a change of the generator must keep it.
+  // The fixed generator gives both outcomes often; a new generator must too.
   EXPECT_GT(written, 50);
   EXPECT_GT(warned, 50);
   EXPECT_GT(huge, 2);
