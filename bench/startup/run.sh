@@ -14,7 +14,7 @@ if [[ "${1:-}" != --inside ]]; then
   for tool in xvfb-run /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (Debian packages xvfb, time)" >&2; exit 1; }
   done
-  cmake -S . -B "$build" -DVORNEL_BUILD_BENCH=ON >/dev/null
+  cmake -S . -B "$build" -DVORNEL_BUILD_UI=ON -DVORNEL_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j "$(nproc)" --target startup_vornel startup_minimal >/dev/null
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inside "$build/bench/startup" "$runs"
 fi
