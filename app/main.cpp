@@ -1,9 +1,12 @@
 #include <QApplication>
 
 #include "ui/form1.h"
+#include "ui/window_fonts.h"
 #include "ui/window_icon.h"
 
 int main(int argc, char* argv[]) {
+  // Overlaps reading the font configuration with connecting to the display.
+  vornel::StartReadingFontConfiguration();
   QApplication app(argc, argv);
   // Ties the window to its desktop entry (task bars, Wayland) and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("vornel"));

@@ -6,7 +6,7 @@ set -euo pipefail
 # What building and running the window needs.
 run_packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
   fonts-ipafont-gothic
 )
 # What building and running every test needs on top.

@@ -1,8 +1,11 @@
 #include "ui/window_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
+#include <thread>
 
 namespace vornel {
 namespace {
@@ -40,6 +43,17 @@ constexpr bool InRoleOrder() {
 }
 static_assert(InRoleOrder(), "one row per role, in role order");
 
+// The thread reading the font configuration; joined before Qt's font
+// database is first asked for faces, or at exit.
+std::jthread& ConfigurationReader() {
+  static std::jthread reader;
+  return reader;
+}
+
+void FinishReadingFontConfiguration() {
+  if (std::jthread& reader = ConfigurationReader(); reader.joinable()) reader.join();
+}
+
 constexpr std::size_t Index(FontRole role) { return static_cast<std::size_t>(role); }
 
 // Proportional Japanese Gothic faces found on Linux desktops, most alike first.
@@ -54,6 +68,8 @@ constexpr const char* kStandIns[] = {
 // which costs start-up time for nothing.
 const QString& GothicFace() {
   static const QString face = [] {
+    // Qt would otherwise read the configuration a second time alongside.
+    FinishReadingFontConfiguration();
     const QStringList installed = QFontDatabase::families();
     const QString wanted = QString::fromUtf8(kGothicFace);
     if (installed.contains(wanted)) return wanted;
@@ -67,6 +83,12 @@ const QString& GothicFace() {
 }
 
 }  // namespace
+
+void StartReadingFontConfiguration() {
+  std::jthread& reader = ConfigurationReader();
+  // FcInit loads the configuration that Qt's font database then shares.
+  if (!reader.joinable()) reader = std::jthread([] { FcInit(); });
+}
 
 WindowFonts::WindowFonts() {
   const QString& face = GothicFace();

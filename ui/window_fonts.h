@@ -12,6 +12,13 @@ namespace vornel {
 // The face every font of the window names.
 inline constexpr char kGothicFace[] = "ＭＳ Ｐゴシック";
 
+// Reading the system's font configuration (fontconfig's files and caches) is
+// a quarter of the program's start-up, and nothing else needs it before the
+// first font is made. Called before the application connects to the display,
+// this reads it on a second thread meanwhile; the window's fonts wait for it.
+// Optional: without it, Qt reads the configuration when it first needs it.
+void StartReadingFontConfiguration();
+
 class WindowFonts {
  public:
   // Builds one QFont per role, in the Gothic face or, where it is missing,
