@@ -4,13 +4,13 @@
 # reports it, then ends), and the peak resident memory, as the median of many
 # interleaved runs, side by side. Target: at most 1.2 times the minimal
 # program on both.
-# Usage: bench/startup/run.sh [build-dir (default build)] [runs (default 20)]
+# Usage: bench/startup/run.sh [build-dir (default build)] [runs (default 30)]
 set -euo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
   cd "$(dirname "$0")/../.."
   build=${1:-build}
-  runs=${2:-20}
+  runs=${2:-30}
   for tool in xvfb-run /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (Debian packages xvfb, time)" >&2; exit 1; }
   done
