@@ -79,3 +79,11 @@ awk -v s="${shown[startup_vornel]}" -v s0="${shown[startup_minimal]}" \
     printf "%-22s %10.2f %14.2f %14.2f %10.2f\n", "ratio", ts, w / w0, tm, (c0 > 0 ? c / c0 : 0)
     printf "target <= 1.20: time to shown %s, memory %s\n", (ts <= 1.2 ? "met" : "MISSED"), (tm <= 1.2 ? "met" : "MISSED")
   }'
+# Each pair of runs launched back to back gives a ratio of its own; their
+# quartiles show how far this machine's noise moves the result.
+paste -d' ' "$work/startup_vornel" "$work/startup_minimal" | awk '{ print $1 / $5 }' | sort -g |
+  awk '{ v[NR] = $1 } END {
+    q1 = v[int((NR + 3) / 4)]; q3 = v[int((3 * NR + 3) / 4)]
+    mid = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "time to shown, ratio of each pair: lower quartile %.2f, median %.2f, upper quartile %.2f\n", q1, mid, q3
+  }'
