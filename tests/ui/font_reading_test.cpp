@@ -55,4 +55,3 @@ TEST(FontReadingTest, TheWindowGetsItsGothicFaceAfterReadingAhead) {
 
 }  // namespace
 }  // namespace vornel::testing
-
