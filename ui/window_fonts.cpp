@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
+#include <system_error>
 #include <thread>
 
 namespace vornel {
@@ -86,8 +87,13 @@ const QString& GothicFace() {
 
 void StartReadingFontConfiguration() {
   std::jthread& reader = ConfigurationReader();
-  // FcInit loads the configuration that Qt's font database then shares.
-  if (!reader.joinable()) reader = std::jthread([] { FcInit(); });
+  if (reader.joinable()) return;
+  try {
+    // FcInit loads the configuration that Qt's font database then shares.
+    reader = std::jthread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: Qt reads the configuration itself when it needs it.
+  }
 }
 
 WindowFonts::WindowFonts() {
