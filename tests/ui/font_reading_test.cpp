@@ -1,20 +1,40 @@
 // The program's own start: the font configuration read on a second thread
-// before the application exists, then the window built on it.
+// while the application connects to the display, then the window built on it.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <memory>
 #include <string_view>
 
-#include "tests/ui/qt_environment.h"
 #include "ui/form1.h"
 #include "ui/window_fonts.h"
 
 namespace vornel::testing {
 namespace {
+
+// As the program starts: reading begins before the application exists (a
+// second call while the first still reads changes nothing).
+class ReadAheadEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    StartReadingFontConfiguration();
+    StartReadingFontConfiguration();
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[18] = "font_reading_test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ReadAheadEnvironment);
 
 // The window's fonts wait for the reading to end, then find the same Gothic
 // face at the design's sizes as when Qt reads the configuration itself.
@@ -35,12 +55,3 @@ TEST(FontReadingTest, TheWindowGetsItsGothicFaceAfterReadingAhead) {
 
 }  // namespace
 }  // namespace vornel::testing
-
-// As the program starts: reading begins before the test environment makes the
-// application (a second call while the first still reads changes nothing).
-int main(int argc, char* argv[]) {
-  vornel::StartReadingFontConfiguration();
-  vornel::StartReadingFontConfiguration();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
