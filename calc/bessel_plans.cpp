@@ -21,15 +21,15 @@ constexpr double kG9[] = {2.264878, 1.086284, 0.863874, 0.740733, 0.630595, 0.51
 constexpr Override kOrder8Overrides[] = {{Text61, std::nullopt, "###.#"}};
 
 constexpr LadderPlan kPlans[] = {
-  // button     family           order  g    ladders        whole box  overrides         warnings
-  {Command1,  Family::Bessel,  2,     kG2, Ladders::Both, Text6,     {},               kFrequencyMessage, kImpedanceMessage},
-  {Command4,  Family::Bessel,  3,     kG3, Ladders::Both, Text12,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command6,  Family::Bessel,  4,     kG4, Ladders::Both, Text17,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command9,  Family::Bessel,  5,     kG5, Ladders::Both, Text30,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command10, Family::Bessel,  6,     kG6, Ladders::Both, Text42,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command12, Family::Bessel,  7,     kG7, Ladders::Both, Text56,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command14, Family::Bessel,  8,     kG8, Ladders::Both, Text72,    kOrder8Overrides, kFrequencyMessage, kImpedanceMessage},
-  {Command16, Family::Bessel,  9,     kG9, Ladders::Both, {},        {},               kFrequencyMessage, kImpedanceMessage},
+  // button   family           order  g    ladders           whole box  overrides         warnings
+  {Command1,  Family::Bessel,  2,     kG2, LadderFill::Both, Text6,     {},               kFrequencyMessage, kImpedanceMessage},
+  {Command4,  Family::Bessel,  3,     kG3, LadderFill::Both, Text12,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command6,  Family::Bessel,  4,     kG4, LadderFill::Both, Text17,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command9,  Family::Bessel,  5,     kG5, LadderFill::Both, Text30,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command10, Family::Bessel,  6,     kG6, LadderFill::Both, Text42,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command12, Family::Bessel,  7,     kG7, LadderFill::Both, Text56,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command14, Family::Bessel,  8,     kG8, LadderFill::Both, Text72,    kOrder8Overrides, kFrequencyMessage, kImpedanceMessage},
+  {Command16, Family::Bessel,  9,     kG9, LadderFill::Both, {},        {},               kFrequencyMessage, kImpedanceMessage},
 };
 // clang-format on
 

@@ -21,15 +21,15 @@ constexpr std::string_view kOrder5FrequencyMessage = "１ＭＨｚ以上再以�
 constexpr std::string_view kOrder6FrequencyMessage = "１ＭＨ以上再入力";
 
 constexpr LadderPlan kPlans[] = {
-  // button     family              order  g    ladders                   whole  overrides  warnings
-  {Command18, Family::ConstantK,  2,     kG2, Ladders::SeriesFirstOnly, {},    {},        kFrequencyMessage,       kImpedanceMessage},
-  {Command19, Family::ConstantK,  3,     kG3, Ladders::Both,            {},    {},        kFrequencyMessage,       kImpedanceMessage},
-  {Command20, Family::ConstantK,  4,     kG4, Ladders::SeriesFirstOnly, {},    {},        kFrequencyMessage,       kImpedanceMessage},
-  {Command21, Family::ConstantK,  5,     kG5, Ladders::Both,            {},    {},        kOrder5FrequencyMessage, kImpedanceMessage},
-  {Command22, Family::ConstantK,  6,     kG6, Ladders::SeriesFirstOnly, {},    {},        kOrder6FrequencyMessage, kImpedanceMessage},
-  {Command23, Family::ConstantK,  7,     kG7, Ladders::Both,            {},    {},        kFrequencyMessage,       kImpedanceMessage},
-  {Command24, Family::ConstantK,  8,     kG8, Ladders::SeriesFirstOnly, {},    {},        kFrequencyMessage,       kImpedanceMessage},
-  {Command25, Family::ConstantK,  9,     kG9, Ladders::ShuntFirstOnly,  {},    {},        kFrequencyMessage,       kImpedanceMessage},
+  // button   family              order  g    ladders                      whole  overrides  warnings
+  {Command18, Family::ConstantK,  2,     kG2, LadderFill::SeriesFirstOnly, {},    {},        kFrequencyMessage,       kImpedanceMessage},
+  {Command19, Family::ConstantK,  3,     kG3, LadderFill::Both,            {},    {},        kFrequencyMessage,       kImpedanceMessage},
+  {Command20, Family::ConstantK,  4,     kG4, LadderFill::SeriesFirstOnly, {},    {},        kFrequencyMessage,       kImpedanceMessage},
+  {Command21, Family::ConstantK,  5,     kG5, LadderFill::Both,            {},    {},        kOrder5FrequencyMessage, kImpedanceMessage},
+  {Command22, Family::ConstantK,  6,     kG6, LadderFill::SeriesFirstOnly, {},    {},        kOrder6FrequencyMessage, kImpedanceMessage},
+  {Command23, Family::ConstantK,  7,     kG7, LadderFill::Both,            {},    {},        kFrequencyMessage,       kImpedanceMessage},
+  {Command24, Family::ConstantK,  8,     kG8, LadderFill::SeriesFirstOnly, {},    {},        kFrequencyMessage,       kImpedanceMessage},
+  {Command25, Family::ConstantK,  9,     kG9, LadderFill::ShuntFirstOnly,  {},    {},        kFrequencyMessage,       kImpedanceMessage},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 // The box set: the window's ninety text boxes, read and written by name.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,11 @@ inline constexpr int kBoxCount = 90;
 // 1 for Text1 ... 90 for Text90.
 [[nodiscard]] constexpr int BoxNumber(Box box) { return static_cast<int>(box); }
 
-// Text1 ... Text90 by number; `number` must lie in 1..90.
-[[nodiscard]] constexpr Box BoxFromNumber(int number) { return static_cast<Box>(number); }
+// Text1 ... Text90 by number; nullopt outside 1..90.
+[[nodiscard]] constexpr std::optional<Box> BoxFromNumber(int number) {
+  if (number < 1 || number > kBoxCount) return std::nullopt;
+  return static_cast<Box>(number);
+}
 
 // "Text1" ... "Text90", the control's name in the window.
 [[nodiscard]] std::string BoxName(Box box);
@@ -48,13 +52,18 @@ class FormModel {
 // A box set held in memory, every box empty at first.
 class FormTexts final : public FormModel {
  public:
-  [[nodiscard]] std::string Text(Box box) const override { return texts_[Index(box)]; }
-  void SetText(Box box, std::string_view text) override { texts_[Index(box)] = text; }
+  [[nodiscard]] std::string Text(Box box) const override { return Slot(box); }
+  void SetText(Box box, std::string_view text) override { Slot(box) = text; }
 
   friend bool operator==(const FormTexts& a, const FormTexts& b) { return a.texts_ == b.texts_; }
 
  private:
+  // A Box outside Text1..Text90 can only be made by a cast; reaching one
+  // throws std::out_of_range rather than touching memory beyond the set.
+  [[nodiscard]] std::string& Slot(Box box) { return texts_.at(Index(box)); }
+  [[nodiscard]] const std::string& Slot(Box box) const { return texts_.at(Index(box)); }
   static std::size_t Index(Box box) { return static_cast<std::size_t>(BoxNumber(box) - 1); }
+
   std::array<std::string, kBoxCount> texts_;
 };
 

@@ -25,15 +25,15 @@ constexpr Override kOrder9Overrides[] = {{Text80, 0.3973321, std::nullopt}};
 constexpr std::string_view kOrder8ImpedanceMessage = "１Ω以上を再入力";
 
 constexpr LadderPlan kPlans[] = {
-  // button     family             order  g    ladders        whole box  overrides         warnings
-  {Command2,  Family::Gaussian,  2,     kG2, Ladders::Both, Text6,     {},               kFrequencyMessage, kImpedanceMessage},
-  {Command5,  Family::Gaussian,  3,     kG3, Ladders::Both, Text12,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command7,  Family::Gaussian,  4,     kG4, Ladders::Both, Text18,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command8,  Family::Gaussian,  5,     kG5, Ladders::Both, Text30,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command11, Family::Gaussian,  6,     kG6, Ladders::Both, Text42,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command13, Family::Gaussian,  7,     kG7, Ladders::Both, Text56,    {},               kFrequencyMessage, kImpedanceMessage},
-  {Command15, Family::Gaussian,  8,     kG8, Ladders::Both, Text72,    {},               kFrequencyMessage, kOrder8ImpedanceMessage},
-  {Command17, Family::Gaussian,  9,     kG9, Ladders::Both, {},        kOrder9Overrides, kFrequencyMessage, kImpedanceMessage},
+  // button   family             order  g    ladders           whole box  overrides         warnings
+  {Command2,  Family::Gaussian,  2,     kG2, LadderFill::Both, Text6,     {},               kFrequencyMessage, kImpedanceMessage},
+  {Command5,  Family::Gaussian,  3,     kG3, LadderFill::Both, Text12,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command7,  Family::Gaussian,  4,     kG4, LadderFill::Both, Text18,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command8,  Family::Gaussian,  5,     kG5, LadderFill::Both, Text30,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command11, Family::Gaussian,  6,     kG6, LadderFill::Both, Text42,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command13, Family::Gaussian,  7,     kG7, LadderFill::Both, Text56,    {},               kFrequencyMessage, kImpedanceMessage},
+  {Command15, Family::Gaussian,  8,     kG8, LadderFill::Both, Text72,    {},               kFrequencyMessage, kOrder8ImpedanceMessage},
+  {Command17, Family::Gaussian,  9,     kG9, LadderFill::Both, {},        kOrder9Overrides, kFrequencyMessage, kImpedanceMessage},
 };
 // clang-format on
 

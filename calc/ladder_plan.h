@@ -37,7 +37,7 @@ enum class Family { Bessel, Gaussian, ConstantK };
 enum class Ladder { SeriesFirst, ShuntFirst };
 
 // Which drawings a plan fills.
-enum class Ladders { Both, SeriesFirstOnly, ShuntFirstOnly };
+enum class LadderFill { Both, SeriesFirstOnly, ShuntFirstOnly };
 
 enum class ElementKind {
   Inductor,        // µH, shown as "###.##"
@@ -68,7 +68,7 @@ struct LadderPlan {
   Family family;
   int order;
   std::span<const double> g;  // g1 .. gn, shared by both drawings
-  Ladders ladders;
+  LadderFill ladders;
   std::optional<Box> wholeCapacitorBox;
   std::span<const Override> overrides;
   std::string_view frequencyMessage;
@@ -95,11 +95,11 @@ struct ElementOutput {
   return (ladder == Ladder::SeriesFirst) == odd ? ElementKind::Inductor : ElementKind::Capacitor;
 }
 
-[[nodiscard]] constexpr bool Fills(Ladders ladders, Ladder ladder) {
+[[nodiscard]] constexpr bool Fills(LadderFill ladders, Ladder ladder) {
   switch (ladders) {
-    case Ladders::Both: return true;
-    case Ladders::SeriesFirstOnly: return ladder == Ladder::SeriesFirst;
-    case Ladders::ShuntFirstOnly: return ladder == Ladder::ShuntFirst;
+    case LadderFill::Both: return true;
+    case LadderFill::SeriesFirstOnly: return ladder == Ladder::SeriesFirst;
+    case LadderFill::ShuntFirstOnly: return ladder == Ladder::ShuntFirst;
   }
   return false;
 }

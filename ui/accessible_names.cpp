@@ -7,7 +7,7 @@ namespace {
 
 using namespace layout;
 
-QString FamilyName(Family family) {
+QString JapaneseFamilyName(Family family) {
   switch (family) {
     case Family::Bessel: return QStringLiteral("ベッセル");
     case Family::Gaussian: return QStringLiteral("ガウシャン");
@@ -20,7 +20,7 @@ QString OrderName(int order) { return QString::number(order) + u'次'; }
 
 // A result box by its place in the ladder tables: order, ladder, element with
 // its position, unit.
-QString ResultBoxName(std::string_view box) {
+QString ResultBoxAccessibleName(std::string_view box) {
   for (const OrderPanel& panel : kOrderPanels) {
     for (const LadderRow& row : panel.ladders) {
       if (row.box != box) continue;
@@ -38,18 +38,18 @@ QString ResultBoxName(std::string_view box) {
   return {};
 }
 
-QString BoxName(const ControlRow& row) {
+QString TextBoxAccessibleName(const ControlRow& row) {
   switch (NameNumber(row.name)) {
     case 1: return QStringLiteral("遮断周波数 (MHz)");
     case 2: return QStringLiteral("入出力インピーダンス (Ω)");
-    default: return ResultBoxName(row.name);
+    default: return ResultBoxAccessibleName(row.name);
   }
 }
 
-QString ButtonName(const ControlRow& row) {
+QString ButtonAccessibleName(const ControlRow& row) {
   const auto command = static_cast<Command>(NameNumber(row.name));
   if (const LadderPlan* plan = FindPlan(command)) {
-    return FamilyName(plan->family) + u' ' + OrderName(plan->order);
+    return JapaneseFamilyName(plan->family) + u' ' + OrderName(plan->order);
   }
   return QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
 }
@@ -58,8 +58,8 @@ QString ButtonName(const ControlRow& row) {
 
 QString AccessibleName(const ControlRow& row) {
   switch (row.kind) {
-    case TextBox: return BoxName(row);
-    case Button: return ButtonName(row);
+    case TextBox: return TextBoxAccessibleName(row);
+    case Button: return ButtonAccessibleName(row);
     case Label:
     case InductorImage:
     case CapacitorImage: return {};

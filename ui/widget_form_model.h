@@ -22,8 +22,9 @@ class WidgetFormModel final : public FormModel {
   void SetText(Box box, std::string_view text) override;
 
  private:
+  // Checked like FormTexts: a cast-made Box beyond Text90 throws.
   [[nodiscard]] QLineEdit* Edit(Box box) const {
-    return boxes_[static_cast<std::size_t>(BoxNumber(box) - 1)];
+    return boxes_.at(static_cast<std::size_t>(BoxNumber(box) - 1));
   }
 
   const std::array<QLineEdit*, kBoxCount>& boxes_;

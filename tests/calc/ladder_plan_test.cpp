@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,25 +147,25 @@ TEST(PlanTableTest, WarningTexts) {
 TEST(PlanTableTest, DrawingsAndWholeNumberBoxes) {
   const struct {
     Command button;
-    Ladders ladders;
+    LadderFill ladders;
     std::optional<Box> whole;
   } rows[] = {
-      {Command1, Ladders::Both, Text6},    {Command4, Ladders::Both, Text12},
-      {Command6, Ladders::Both, Text17},   {Command9, Ladders::Both, Text30},
-      {Command10, Ladders::Both, Text42},  {Command12, Ladders::Both, Text56},
-      {Command14, Ladders::Both, Text72},  {Command16, Ladders::Both, std::nullopt},
-      {Command2, Ladders::Both, Text6},    {Command5, Ladders::Both, Text12},
-      {Command7, Ladders::Both, Text18},   {Command8, Ladders::Both, Text30},
-      {Command11, Ladders::Both, Text42},  {Command13, Ladders::Both, Text56},
-      {Command15, Ladders::Both, Text72},  {Command17, Ladders::Both, std::nullopt},
-      {Command18, Ladders::SeriesFirstOnly, std::nullopt},
-      {Command19, Ladders::Both, std::nullopt},
-      {Command20, Ladders::SeriesFirstOnly, std::nullopt},
-      {Command21, Ladders::Both, std::nullopt},
-      {Command22, Ladders::SeriesFirstOnly, std::nullopt},
-      {Command23, Ladders::Both, std::nullopt},
-      {Command24, Ladders::SeriesFirstOnly, std::nullopt},
-      {Command25, Ladders::ShuntFirstOnly, std::nullopt},
+      {Command1, LadderFill::Both, Text6},    {Command4, LadderFill::Both, Text12},
+      {Command6, LadderFill::Both, Text17},   {Command9, LadderFill::Both, Text30},
+      {Command10, LadderFill::Both, Text42},  {Command12, LadderFill::Both, Text56},
+      {Command14, LadderFill::Both, Text72},  {Command16, LadderFill::Both, std::nullopt},
+      {Command2, LadderFill::Both, Text6},    {Command5, LadderFill::Both, Text12},
+      {Command7, LadderFill::Both, Text18},   {Command8, LadderFill::Both, Text30},
+      {Command11, LadderFill::Both, Text42},  {Command13, LadderFill::Both, Text56},
+      {Command15, LadderFill::Both, Text72},  {Command17, LadderFill::Both, std::nullopt},
+      {Command18, LadderFill::SeriesFirstOnly, std::nullopt},
+      {Command19, LadderFill::Both, std::nullopt},
+      {Command20, LadderFill::SeriesFirstOnly, std::nullopt},
+      {Command21, LadderFill::Both, std::nullopt},
+      {Command22, LadderFill::SeriesFirstOnly, std::nullopt},
+      {Command23, LadderFill::Both, std::nullopt},
+      {Command24, LadderFill::SeriesFirstOnly, std::nullopt},
+      {Command25, LadderFill::ShuntFirstOnly, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(CommandName(row.button));
@@ -200,6 +201,22 @@ TEST(LadderBoxesTest, EveryResultBoxBelongsToExactlyOnePosition) {
   EXPECT_EQ(seen, results);
   EXPECT_TRUE(LadderBoxes(kMinOrder - 1, Ladder::SeriesFirst).empty());
   EXPECT_TRUE(LadderBoxes(kMaxOrder + 1, Ladder::ShuntFirst).empty());
+}
+
+// A box exists only as Text1..Text90: numbers outside that range give none,
+// and a box made by a cast is refused by the box set instead of reaching
+// beyond it.
+TEST(BoxTest, OnlyTheNinetyBoxesExist) {
+  EXPECT_EQ(BoxFromNumber(1), Box::Text1);
+  EXPECT_EQ(BoxFromNumber(90), Box::Text90);
+  for (const int outside : {0, -1, 91, 255, 256}) {
+    EXPECT_EQ(BoxFromNumber(outside), std::nullopt) << outside;
+  }
+  FormTexts boxes;
+  const auto beyond = static_cast<Box>(91);
+  EXPECT_THROW(boxes.SetText(beyond, "x"), std::out_of_range);
+  EXPECT_THROW((void)boxes.Text(beyond), std::out_of_range);
+  EXPECT_THROW((void)boxes.Text(static_cast<Box>(0)), std::out_of_range);
 }
 
 TEST(LadderBoxesTest, PositionsAlternateFromTheLeftEnd) {

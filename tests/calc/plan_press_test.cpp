@@ -252,7 +252,7 @@ std::string Before(Box box) { return "before " + BoxName(box); }
 
 FormTexts MarkedBoxes(std::string_view f, std::string_view r) {
   FormTexts boxes;
-  for (int n = 3; n <= kBoxCount; ++n) boxes.SetText(BoxFromNumber(n), Before(BoxFromNumber(n)));
+  for (int n = 3; n <= kBoxCount; ++n) boxes.SetText(BoxFromNumber(n).value(), Before(BoxFromNumber(n).value()));
   boxes.SetText(Text1, f);
   boxes.SetText(Text2, r);
   return boxes;
@@ -264,7 +264,7 @@ class ExpectedTexts {
   ExpectedTexts(std::string_view f, std::string_view r) {
     texts_[Text1] = f;
     texts_[Text2] = r;
-    for (int n = 3; n <= kBoxCount; ++n) texts_[BoxFromNumber(n)] = Before(BoxFromNumber(n));
+    for (int n = 3; n <= kBoxCount; ++n) texts_[BoxFromNumber(n).value()] = Before(BoxFromNumber(n).value());
   }
   void Apply(const std::vector<Written>& written) {
     for (const Written& w : written) texts_[w.box] = w.text;
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, PlanPressTest, testing::ValuesIn(kPresses),
 TEST(PlanPressTableTest, EveryPlanHasATenAndFiftyPressOverAllItsBoxes) {
   for (const LadderPlan& plan : AllPlans()) {
     SCOPED_TRACE(CommandName(plan.button));
-    const std::size_t drawings = plan.ladders == Ladders::Both ? 2 : 1;
+    const std::size_t drawings = plan.ladders == LadderFill::Both ? 2 : 1;
     EXPECT_EQ(TenAndFifty(plan.button).expect.size(),
               drawings * static_cast<std::size_t>(plan.order));
   }

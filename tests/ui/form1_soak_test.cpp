@@ -143,7 +143,7 @@ TEST_F(Form1SoakTest, EveryClickWritesThePlanOrWarnsAndChangesNothing) {
       const BoxTexts before = ReadBoxes(form_);
       FormTexts copy;
       for (int n = 1; n <= 90; ++n) {
-        copy.SetText(BoxFromNumber(n), before[static_cast<std::size_t>(n - 1)].toStdString());
+        copy.SetText(BoxFromNumber(n).value(), before[static_cast<std::size_t>(n - 1)].toStdString());
       }
       std::vector<std::string> copy_warnings;
       RunLadderPlan(*plan, copy, [&](std::string_view m) { copy_warnings.emplace_back(m); });
@@ -161,7 +161,7 @@ TEST_F(Form1SoakTest, EveryClickWritesThePlanOrWarnsAndChangesNothing) {
         for (int n = 1; n <= 90; ++n) {
           const auto i = static_cast<std::size_t>(n - 1);
           if (plan_boxes.contains(n)) {
-            ASSERT_EQ(after[i].toStdString(), copy.Text(BoxFromNumber(n))) << "Text" << n;
+            ASSERT_EQ(after[i].toStdString(), copy.Text(BoxFromNumber(n).value())) << "Text" << n;
           } else {
             ASSERT_EQ(after[i], before[i]) << "Text" << n << " is not the plan's";
           }
