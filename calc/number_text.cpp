@@ -1,9 +1,9 @@
 #include "calc/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -194,14 +194,20 @@ std::string FormatPattern(double value, std::string_view pattern) {
   const std::size_t decimals = point == std::string_view::npos ? 0 : pattern.size() - point - 1;
   if (!std::isfinite(value)) return ".";
 
-  // 15 significant digits: d.dddddddddddddde±x.
-  char sci[32];
-  std::snprintf(sci, sizeof sci, "%.14e", std::fabs(value));
+  // 15 significant digits: d.dddddddddddddde±x. to_chars writes the same
+  // digits as printf's "%.14e" but never the locale's decimal point.
+  std::array<char, 32> sci{};
+  const auto written = std::to_chars(sci.data(), sci.data() + sci.size(), std::fabs(value),
+                                     std::chars_format::scientific, 14);
   std::string digits;  // the 15 digits, value = 0.digits × 10^int_digits
   digits.reserve(16);
   digits.push_back(sci[0]);
-  digits.append(sci + 2, 14);
-  const long long int_digits = std::strtoll(sci + 17, nullptr, 10) + 1;
+  digits.append(sci.data() + 2, 14);
+  int exponent = 0;
+  const char* exponent_text = sci.data() + 17;  // after "d.dddddddddddddde"
+  if (*exponent_text == '+') ++exponent_text;   // from_chars takes no '+'
+  std::from_chars(exponent_text, written.ptr, exponent);
+  const long long int_digits = exponent + 1LL;
 
   // Digits kept: everything before the point plus `decimals` after it.
   const long long keep = int_digits + static_cast<long long>(decimals);

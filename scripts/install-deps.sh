@@ -16,12 +16,27 @@ test_packages=(
   xvfb xauth x11-utils imagemagick time
   ngspice
   dpkg-dev file desktop-file-utils
+  locales fonts-noto-cjk
 )
+# Locales the tests run under: the users' own, a decimal comma, and a
+# decimal point of two bytes.
+test_locales=(ja_JP de_DE ps_AF)
 
 wanted=("${run_packages[@]}")
 if [[ "${1:-run}" == test ]]; then
   wanted+=("${test_packages[@]}")
 fi
+
+# Generates each wanted locale that is not there yet (as root).
+make_locales() {
+  local name
+  for name in "$@"; do
+    if ! locale -a 2>/dev/null | grep -qx "${name}.utf8"; then
+      echo "generating the locale ${name}.UTF-8"
+      localedef -i "$name" -f UTF-8 "${name}.UTF-8"
+    fi
+  done
+}
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -30,14 +45,16 @@ for pkg in "${wanted[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
+if ((${#missing[@]} > 0)); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "missing packages: ${missing[*]} (run as root, or install them with apt)" >&2
+    exit 1
+  fi
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [[ $(id -u) -ne 0 ]]; then
-  echo "missing packages: ${missing[*]} (run as root, or install them with apt)" >&2
-  exit 1
+if [[ "${1:-run}" == test ]]; then
+  make_locales "${test_locales[@]}"
 fi
-echo "installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"

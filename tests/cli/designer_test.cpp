@@ -50,6 +50,15 @@ RunResult Designer(std::vector<std::string_view> args) { return RunDesigner(args
 
 std::string OrderText(const LadderPlan& plan) { return std::to_string(plan.order); }
 
+// A number as printed, read whatever the C library's locale: std::stod would
+// stop at the '.' under a decimal comma.
+double ParseDouble(std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(ec == std::errc{} && end == text.data() + text.size()) << text;
+  return value;
+}
+
 // The designer shows, for every box a plan computes, exactly what the window
 // shows after the same press, and the value behind it.
 class WindowTextTest : public ::testing::TestWithParam<LadderPlan> {};
@@ -84,7 +93,7 @@ TEST_P(WindowTextTest, ShownTextsAreTheWindowTexts) {
     EXPECT_EQ(fields[2], inductor ? "L" : "C");
     EXPECT_EQ(fields[6], inductor ? "µH" : "pF");
     const double expect = inductor ? row->g * 50 / omega : row->g / (omega * 50) * 1e6;
-    EXPECT_NEAR(std::stod(fields[5]), expect, expect * 1e-14);
+    EXPECT_NEAR(ParseDouble(fields[5]), expect, expect * 1e-14);
   }
 }
 

@@ -4,6 +4,7 @@
 // inside it: objects, arrays, strings (escapes decoded for ASCII), numbers,
 // true, false and null.
 
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -167,7 +168,9 @@ class JsonReader {
     }
     Json v;
     v.kind = Json::Number;
-    v.number = std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
+    // from_chars, unlike strtod, reads '.' whatever the locale.
+    const std::string_view number = text_.substr(start, pos_ - start);
+    std::from_chars(number.data(), number.data() + number.size(), v.number);
     return v;
   }
 
