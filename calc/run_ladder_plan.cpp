@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "calc/number_text.h"
@@ -29,29 +28,42 @@ double ElementValue(ElementKind kind, double g, double omega, double r) {
   return 0.0;
 }
 
-void RunLadderPlan(const LadderPlan& plan, FormModel& boxes, const Warn& warn) {
-  const auto reject = [&] {
-    warn(plan.frequencyMessage);
-    warn(plan.impedanceMessage);
-  };
-
-  const std::optional<double> f = NumericValue(boxes.Text(Box::Text1));
-  const std::optional<double> r = NumericValue(boxes.Text(Box::Text2));
-  if (!f || !r || !(*f >= 1 && *r >= 1)) return reject();
-
+std::optional<PlanInputs> ReadPlanInputs(std::string_view frequency,
+                                         std::string_view impedance) {
+  const std::optional<double> f = NumericValue(frequency);
+  const std::optional<double> r = NumericValue(impedance);
+  if (!f || !r || !(*f >= 1 && *r >= 1)) return std::nullopt;
   // The cut-off is scaled by 6.28, not 2π, and in this order of operations.
   const double omega = *f / (1 / 6.28);
-  if (!std::isfinite(omega)) return reject();
+  if (!std::isfinite(omega)) return std::nullopt;
+  return PlanInputs{*f, *r, omega};
+}
 
+std::optional<std::vector<ComputedElement>> ComputePlan(const LadderPlan& plan,
+                                                        const PlanInputs& inputs) {
+  std::vector<ComputedElement> elements;
+  for (const ElementOutput& out : ExpandPlan(plan)) {
+    const ElementKind exact_kind =
+        out.kind == ElementKind::WholeCapacitor ? ElementKind::Capacitor : out.kind;
+    const double exact = ElementValue(exact_kind, out.g, inputs.omega, inputs.impedance);
+    const double shown = ElementValue(out.kind, out.g, inputs.omega, inputs.impedance);
+    if (!std::isfinite(exact) || !std::isfinite(shown)) return std::nullopt;
+    elements.push_back({out, exact, FormatPattern(shown, out.pattern)});
+  }
+  return elements;
+}
+
+void RunLadderPlan(const LadderPlan& plan, FormModel& boxes, const Warn& warn) {
+  const auto inputs = ReadPlanInputs(boxes.Text(Box::Text1), boxes.Text(Box::Text2));
   // Everything is computed before anything is written, so a value beyond
   // the double range leaves every box as it was.
-  std::vector<std::pair<Box, std::string>> texts;
-  for (const ElementOutput& out : ExpandPlan(plan)) {
-    const double value = ElementValue(out.kind, out.g, omega, *r);
-    if (!std::isfinite(value)) return reject();
-    texts.emplace_back(out.box, FormatPattern(value, out.pattern));
+  const auto elements = inputs ? ComputePlan(plan, *inputs) : std::nullopt;
+  if (!elements) {
+    warn(plan.frequencyMessage);
+    warn(plan.impedanceMessage);
+    return;
   }
-  for (const auto& [box, text] : texts) boxes.SetText(box, text);
+  for (const ComputedElement& e : *elements) boxes.SetText(e.output.box, e.text);
 }
 
 }  // namespace vornel

@@ -3,7 +3,10 @@
 // The engine behind every calculation button.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/form_model.h"
 #include "calc/ladder_plan.h"
@@ -20,8 +23,34 @@ using Warn = std::function<void(std::string_view message)>;
 // impedance message, and writes nothing.
 void RunLadderPlan(const LadderPlan& plan, FormModel& boxes, const Warn& warn);
 
+// f (MHz) and R (ohms) as read from Text1 and Text2, and ω = f ÷ (1 ÷ 6.28).
+struct PlanInputs {
+  double frequency;
+  double impedance;
+  double omega;
+};
+
+// The two input texts as the engine reads them. nullopt when the window
+// would warn instead: either is below 1, unreadable, or beyond the double
+// range, or ω is.
+[[nodiscard]] std::optional<PlanInputs> ReadPlanInputs(std::string_view frequency,
+                                                       std::string_view impedance);
+
 // The value shown for one element, in µH or pF, before formatting. `omega` is
-// f ÷ (1 ÷ 6.28) with f in MHz; `r` is in ohms.
+// f ÷ (1 ÷ 6.28) with f in MHz; `r` is in ohms. A WholeCapacitor's value is
+// already rounded to a whole number.
 [[nodiscard]] double ElementValue(ElementKind kind, double g, double omega, double r);
+
+// One box of a computed plan.
+struct ComputedElement {
+  ElementOutput output;
+  double exact;      // µH or pF, never rounded (a WholeCapacitor's too)
+  std::string text;  // the box's new text
+};
+
+// Every box of the expanded plan with its value and text, in ExpandPlan's
+// order. nullopt when any value lies beyond the double range.
+[[nodiscard]] std::optional<std::vector<ComputedElement>> ComputePlan(const LadderPlan& plan,
+                                                                      const PlanInputs& inputs);
 
 }  // namespace vornel

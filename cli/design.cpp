@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "calc/form_model.h"
-#include "calc/number_text.h"
 #include "calc/run_ladder_plan.h"
 
 namespace vornel::cli {
@@ -13,36 +11,31 @@ DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
   DesignOutcome outcome;
   outcome.design.plan = &plan;
 
-  FormTexts boxes;
-  boxes.SetText(Box::Text1, frequency);
-  boxes.SetText(Box::Text2, impedance);
-  RunLadderPlan(plan, boxes,
-                [&](std::string_view message) { outcome.warnings.emplace_back(message); });
-  if (!outcome.warnings.empty()) return outcome;
+  // The window's own reading, ω and element values: nothing is recomputed here.
+  const auto inputs = ReadPlanInputs(frequency, impedance);
+  const auto computed = inputs ? ComputePlan(plan, *inputs) : std::nullopt;
+  if (!computed) {
+    outcome.warnings = {std::string(plan.frequencyMessage), std::string(plan.impedanceMessage)};
+    return outcome;
+  }
+  outcome.design.frequency = inputs->frequency;
+  outcome.design.impedance = inputs->impedance;
 
-  // The engine accepted both texts, so both read as numbers of at least 1.
-  const double f = NumericValue(frequency).value_or(0.0);
-  const double r = NumericValue(impedance).value_or(0.0);
-  const double omega = f / (1 / 6.28);  // as the engine computes it
-  outcome.design.frequency = f;
-  outcome.design.impedance = r;
-
-  const std::vector<ElementOutput> outputs = ExpandPlan(plan);
   for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
     if (!Fills(plan.ladders, ladder)) continue;
     const auto boxes_of_ladder = LadderBoxes(plan.order, ladder);
     for (std::size_t i = 0; i < boxes_of_ladder.size(); ++i) {
       const Box box = boxes_of_ladder[i];
-      const auto out = std::find_if(outputs.begin(), outputs.end(),
-                                    [&](const ElementOutput& o) { return o.box == box; });
-      if (out == outputs.end()) continue;
+      const auto e = std::find_if(computed->begin(), computed->end(),
+                                  [&](const ComputedElement& c) { return c.output.box == box; });
+      if (e == computed->end()) continue;
       // A whole-number box shows a rounded capacitance; the design keeps the
       // exact one.
-      const ElementKind kind =
-          out->kind == ElementKind::WholeCapacitor ? ElementKind::Capacitor : out->kind;
-      outcome.design.elements.push_back({ladder, static_cast<int>(i) + 1, kind, box,
-                                         boxes.Text(box), ElementValue(kind, out->g, omega, r),
-                                         std::nullopt});
+      const ElementKind kind = e->output.kind == ElementKind::WholeCapacitor
+                                   ? ElementKind::Capacitor
+                                   : e->output.kind;
+      outcome.design.elements.push_back(
+          {ladder, static_cast<int>(i) + 1, kind, box, e->text, e->exact, std::nullopt});
     }
   }
   return outcome;
