@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "calc/plans.h"
@@ -98,10 +96,9 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
       break;
     }
     case TextBox: {
-      auto* box = new QLineEdit(this);
+      auto* box = new BoxEdit(this);
       box->setStyle(PanelCacheStyle::Instance());
       box->setFont(fonts_.Font(row.font));
-      box->setMaxLength(std::numeric_limits<int>::max());
       boxes_[slot] = box;
       control = box;
       break;

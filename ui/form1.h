@@ -12,7 +12,6 @@
 #include "ui/widget_form_model.h"
 #include "ui/window_fonts.h"
 
-class QLineEdit;
 class QPushButton;
 
 namespace vornel {
@@ -28,7 +27,7 @@ class Form1 final : public QWidget {
   void OnCalculationClick(const LadderPlan& plan);
 
   WindowFonts fonts_;
-  std::array<QLineEdit*, kBoxCount> boxes_{};
+  std::array<BoxEdit*, kBoxCount> boxes_{};
   std::array<QPushButton*, kCommandCount> buttons_{};
   WidgetFormModel box_set_{boxes_};
   Warn warn_;

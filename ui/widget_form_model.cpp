@@ -1,6 +1,5 @@
 #include "ui/widget_form_model.h"
 
-#include <QLineEdit>
 #include <QString>
 
 namespace vornel {
@@ -8,7 +7,7 @@ namespace vornel {
 std::string WidgetFormModel::Text(Box box) const { return Edit(box)->text().toStdString(); }
 
 void WidgetFormModel::SetText(Box box, std::string_view text) {
-  Edit(box)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  Edit(box)->ShowNewText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 }  // namespace vornel

@@ -1,12 +1,12 @@
 #pragma once
 
-// The box set over the window's ninety line edits: the Qt side of FormModel.
+// The box set over the window's ninety boxes: the Qt side of FormModel.
 
 #include <array>
 
 #include "calc/form_model.h"
+#include "ui/box_edit.h"
 
-class QLineEdit;
 
 namespace vornel {
 
@@ -14,20 +14,21 @@ class WidgetFormModel final : public FormModel {
  public:
   // `boxes` holds Text1..Text90 in order; it is read at each call, so it may
   // be filled after construction but must outlive this object.
-  explicit WidgetFormModel(const std::array<QLineEdit*, kBoxCount>& boxes) : boxes_(boxes) {}
+  explicit WidgetFormModel(const std::array<BoxEdit*, kBoxCount>& boxes) : boxes_(boxes) {}
 
   // The box's text as UTF-8, exactly as shown.
   [[nodiscard]] std::string Text(Box box) const override;
-  // Replaces the box's whole text; `text` is UTF-8.
+  // Replaces the box's whole text, shown from its first character; `text`
+  // is UTF-8.
   void SetText(Box box, std::string_view text) override;
 
  private:
   // Checked like FormTexts: a cast-made Box beyond Text90 throws.
-  [[nodiscard]] QLineEdit* Edit(Box box) const {
+  [[nodiscard]] BoxEdit* Edit(Box box) const {
     return boxes_.at(static_cast<std::size_t>(BoxNumber(box) - 1));
   }
 
-  const std::array<QLineEdit*, kBoxCount>& boxes_;
+  const std::array<BoxEdit*, kBoxCount>& boxes_;
 };
 
 }  // namespace vornel
