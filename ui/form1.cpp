@@ -10,6 +10,7 @@
 
 #include "calc/plans.h"
 #include "ui/accessible_names.h"
+#include "ui/caption_fit.h"
 #include "ui/focus_order.h"
 #include "ui/panel_cache_style.h"
 #include "ui/symbol_picture_widget.h"
@@ -54,6 +55,17 @@ Form1::Form1(Warn warn, QWidget* parent)
     QWidget* control = MakeControl(row);
     if (row.shade == ButtonFace) control->setPalette(shades.button_face);
     if (row.shade == InactiveCaption) control->setPalette(shades.input);
+  }
+
+  // A stand-in face that draws captions larger than laid out has them fitted,
+  // the frontmost first, since a widened label can cover one behind it.
+  if (fonts_.CaptionsNeedFitting()) {
+    for (auto index = kStackingOrder.rbegin(); index != kStackingOrder.rend(); ++index) {
+      const ControlRow& row = kControls[*index];
+      if (row.kind != Label) continue;
+      const QString name = QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
+      FitCaption(*findChild<QLabel*>(name, Qt::FindDirectChildrenOnly), PixelRect(row));
+    }
   }
 
   for (std::size_t i = 0; i < buttons_.size(); ++i) {

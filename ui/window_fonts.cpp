@@ -4,7 +4,6 @@
 
 #include <QFontDatabase>
 #include <QString>
-#include <QStringList>
 #include <system_error>
 #include <thread>
 
@@ -57,28 +56,45 @@ void FinishReadingFontConfiguration() {
 
 constexpr std::size_t Index(FontRole role) { return static_cast<std::size_t>(role); }
 
-// Proportional Japanese Gothic faces found on Linux desktops, most alike first.
-constexpr const char* kStandIns[] = {
-    "IPAPGothic",   "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
-    "TakaoPGothic", "IPAexGothic",      "IPAGothic",
+struct GothicFaceRow {
+  const char* family;
+  bool drawn_as_laid_out;  // every caption fits its control at the given sizes
 };
 
-// The design's face where it is installed, else the first installed stand-in.
-// Fonts name an installed family directly: a family Qt cannot find sends
-// every font size through a search of all installed faces for a fallback,
-// which costs start-up time for nothing.
-const QString& GothicFace() {
-  static const QString face = [] {
+// clang-format off
+// Japanese Gothic faces found on Linux desktops, in the order the window takes
+// them, by their Latin family names: Qt answers to those in every locale,
+// while it lists the faces under their Japanese names in a Japanese one.
+// IPAPGothic leads: of the faces measured it shows the most values whole in
+// the boxes while keeping every caption inside its control; TakaoPGothic is
+// the same design. The others draw kana a full em wide or stand taller, so
+// their captions are fitted to the window (CaptionsNeedFitting).
+constexpr GothicFaceRow kGothicFaces[] = {
+  // family                drawn as laid out
+  {"IPAPGothic",           true},
+  {"TakaoPGothic",         true},
+  {"Noto Sans CJK JP",     false},
+  {"Source Han Sans JP",   false},
+  {"VL PGothic",           false},
+  {"IPAexGothic",          false},
+  {"IPAGothic",            false},
+};
+// clang-format on
+
+// The first installed face of kGothicFaces; the design's own face where it is
+// installed. Fonts name an installed family directly: a family Qt cannot
+// find sends every font size through a search of all installed faces for a
+// fallback, which costs start-up time for nothing.
+const GothicFaceRow& GothicFace() {
+  static const GothicFaceRow face = [] {
     // Qt would otherwise read the configuration a second time alongside.
     FinishReadingFontConfiguration();
-    const QStringList installed = QFontDatabase::families();
-    const QString wanted = QString::fromUtf8(kGothicFace);
-    if (installed.contains(wanted)) return wanted;
-    for (const char* stand_in : kStandIns) {
-      const QString name = QString::fromLatin1(stand_in);
-      if (installed.contains(name)) return name;
+    static constexpr GothicFaceRow kDesigned{kGothicFace, true};
+    if (QFontDatabase::hasFamily(QString::fromUtf8(kDesigned.family))) return kDesigned;
+    for (const GothicFaceRow& row : kGothicFaces) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(row.family))) return row;
     }
-    return wanted;  // none installed: Qt's own fallback takes over
+    return GothicFaceRow{kGothicFace, false};  // none installed: Qt's own fallback takes over
   }();
   return face;
 }
@@ -97,7 +113,9 @@ void StartReadingFontConfiguration() {
 }
 
 WindowFonts::WindowFonts() {
-  const QString& face = GothicFace();
+  const GothicFaceRow& gothic = GothicFace();
+  captions_need_fitting_ = !gothic.drawn_as_laid_out;
+  const QString face = QString::fromUtf8(gothic.family);
   for (const FontRow& row : kFontRows) {
     QFont& font = fonts_[Index(row.role)];
     font.setFamily(face);

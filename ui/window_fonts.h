@@ -22,13 +22,19 @@ void StartReadingFontConfiguration();
 class WindowFonts {
  public:
   // Builds one QFont per role, in the Gothic face or, where it is missing,
-  // in the first installed proportional Japanese Gothic stand-in.
+  // in the first installed Japanese Gothic stand-in.
   WindowFonts();
 
   [[nodiscard]] const QFont& Font(layout::FontRole role) const;
 
+  // Whether the face draws some captions beyond their labels at the given
+  // sizes (a stand-in with full-width kana or tall line spacing), so that
+  // the window must fit them.
+  [[nodiscard]] bool CaptionsNeedFitting() const { return captions_need_fitting_; }
+
  private:
   std::array<QFont, 8> fonts_;
+  bool captions_need_fitting_ = false;
 };
 
 }  // namespace vornel

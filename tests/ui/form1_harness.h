@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -56,6 +58,20 @@ inline bool ShowActive(QWidget& form) {
 inline QString FocusName() {
   const QWidget* focus = QApplication::focusWidget();
   return focus != nullptr ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// Whether `used` is one of the Japanese Gothic faces the window may take,
+// under whatever name the locale lists it (a Japanese one lists IPAPGothic as
+// "IPA Pゴシック").
+inline bool IsJapaneseGothic(const QFontInfo& used) {
+  for (const char* latin : {"IPAPGothic", "TakaoPGothic", "Noto Sans CJK JP", "Source Han Sans JP",
+                            "VL PGothic", "IPAexGothic", "IPAGothic"}) {
+    const QString name = QString::fromLatin1(latin);
+    if (QFontDatabase::hasFamily(name) && QFontInfo(QFont(name)).family() == used.family()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Clicks into the box and types `text` key by key.

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -49,12 +48,6 @@ const FontCase kFontSizes[] = {
     {"Label23", 12, false},   {"Label24", 12, false},   {"Label25", 12, false},
 };
 
-// Japanese Gothic faces that may stand in for the design's face.
-const QSet<QString> kJapaneseGothics = {
-    "IPAPGothic",   "Noto Sans CJK JP", "Source Han Sans JP", "VL PGothic",
-    "TakaoPGothic", "IPAexGothic",      "IPAGothic",
-};
-
 class Form1FontTest : public ::testing::Test {
  protected:
   Form1 form_{[](std::string_view) {}};
@@ -71,7 +64,7 @@ TEST_F(Form1FontTest, EveryControlDrawsWithAJapaneseGothicFace) {
     const QWidget* control = Control<QWidget>(form_, Name(row));
     ASSERT_NE(control, nullptr);
     const QFontInfo used(control->font());
-    EXPECT_TRUE(kJapaneseGothics.contains(used.family())) << used.family().toStdString();
+    EXPECT_TRUE(IsJapaneseGothic(used)) << used.family().toStdString();
     EXPECT_FALSE(used.italic());
     EXPECT_FALSE(used.fixedPitch()) << "a proportional face";
     const QFontMetrics metrics(control->font());
