@@ -1,7 +1,7 @@
 #include "ui/caption_fit.h"
 
 #include <QFontMetricsF>
-#include <QImage>
+#include <QPainterPath>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
@@ -12,29 +12,22 @@ namespace {
 // The ideographic em box stands this far above the baseline in CJK faces.
 constexpr double kEmBoxAscent = 0.88;
 constexpr double kSmallestScale = 0.6;
-// Room around a caption drawn to find its ink.
-constexpr int kInkRoom = 200;
-
-// The caption drawn at the top left of a roomy label like `label`: the
-// rectangle of the pixels its text changes.
+// Where the caption's ink may fall in `label`: the outline of its glyphs, set
+// on the baseline as the label draws it (the contents' top-left corner, the
+// font's ascent below it), widened to whole pixels, then by one more on each
+// side for the antialiased edge and the rasteriser's rounding, and by what a
+// face without a bold weight gains when its glyphs are emboldened (FreeType
+// thickens them by 1/24 em).
 QRect CaptionInk(const QLabel& label) {
-  QLabel copy(label.text());
-  copy.setTextFormat(label.textFormat());
-  copy.setFont(label.font());
-  copy.setAlignment(label.alignment());
-  copy.setContentsMargins(label.contentsMargins());
-  copy.setAutoFillBackground(true);
-  copy.resize(label.size() + QSize(kInkRoom, kInkRoom));
-  const QImage drawn = copy.grab().toImage();
-  copy.setText({});
-  const QImage blank = copy.grab().toImage();
-  QRect ink;
-  for (int y = 0; y < drawn.height(); ++y) {
-    for (int x = 0; x < drawn.width(); ++x) {
-      if (drawn.pixel(x, y) != blank.pixel(x, y)) ink |= QRect(x, y, 1, 1);
-    }
-  }
-  return ink;
+  const QFont& font = label.font();
+  QPainterPath outline;
+  outline.addText(0, 0, font, label.text());
+  const QRect contents = label.contentsRect();
+  const int edge = 1 + (font.bold() ? static_cast<int>(std::ceil(font.pixelSize() / 24.0)) : 0);
+  return outline.boundingRect()
+      .translated(contents.left(), contents.top() + QFontMetricsF(font).ascent())
+      .toAlignedRect()
+      .adjusted(-edge, -edge, edge, edge);
 }
 
 // Whether the caption's ink lies inside the label and under no control in
