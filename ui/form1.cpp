@@ -12,7 +12,6 @@
 #include "ui/accessible_names.h"
 #include "ui/caption_fit.h"
 #include "ui/focus_order.h"
-#include "ui/panel_cache_style.h"
 #include "ui/symbol_picture_widget.h"
 #include "ui/warning_box.h"
 #include "ui/window_shades.h"
@@ -109,7 +108,6 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
     }
     case TextBox: {
       auto* box = new BoxEdit(this);
-      box->setStyle(PanelCacheStyle::Instance());
       box->setFont(fonts_.Font(row.font));
       boxes_[slot] = box;
       control = box;
@@ -119,7 +117,6 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
       auto* button = new QPushButton(Utf8(row.caption), this);
       button->setAutoDefault(false);
       button->setDefault(false);
-      button->setStyle(PanelCacheStyle::Instance());
       buttons_[slot] = button;
       control = button;
       break;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's icon (an inductor and a capacitor), compiled into the program.
+// The program's icon (an inductor and a capacitor), a resource of the program.
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-// The window icon comes from the program itself, compiled in: the same 48 x 48
+// The window icon comes from the program itself, a resource: the same 48 x 48
 // picture that the desktop entry installs.
 
 #include "ui/window_icon.h"
@@ -20,12 +20,12 @@ TEST(WindowIconTest, IsTheInstalledFortyEightPixelPicture) {
   const QIcon icon = WindowIcon();
   ASSERT_FALSE(icon.isNull());
   EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
-  const QImage compiled_in =
+  const QImage resource =
       icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage installed = QImage(QStringLiteral(VORNEL_SOURCE_DIR "/packaging/vornel.png"))
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   ASSERT_FALSE(installed.isNull());
-  EXPECT_EQ(compiled_in, installed);
+  EXPECT_EQ(resource, installed);
 }
 
 }  // namespace
