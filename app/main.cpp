@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
   // Overlaps reading the font configuration with connecting to the display.
   vornel::StartReadingFontConfiguration();
   QApplication app(argc, argv);
+  vornel::UseWindowFontForApplication();
   // Ties the window to its desktop entry (task bars, Wayland) and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("vornel"));
   QApplication::setWindowIcon(vornel::WindowIcon());

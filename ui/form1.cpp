@@ -42,10 +42,6 @@ Form1::Form1(Warn warn, QWidget* parent)
   // Set before the controls exist, so they inherit instead of being updated.
   setPalette(shades.window);
   setFont(fonts_.Font(WindowDefault));
-  // The application's default font too: a line edit lays out its empty text
-  // in it while it is built, which would load a second face just for that,
-  // and the warning boxes then show their Japanese in the window's face.
-  QApplication::setFont(fonts_.Font(WindowDefault));
   resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
 
   // Created back to front: a later sibling lies in front of an earlier one.

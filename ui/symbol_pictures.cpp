@@ -9,15 +9,12 @@
 namespace vornel {
 namespace {
 
-constexpr QRgb kInk = 0xff000000;
-constexpr QRgb kPaper = 0xffffffff;
-
 // A blank picture of `width` x `height` logical pixels at `scale`.
 class Canvas {
  public:
-  Canvas(int width, int height, double scale)
-      : scale_(scale), image_(Device(width), Device(height), QImage::Format_RGB32) {
-    image_.fill(kPaper);
+  Canvas(int width, int height, double scale, QRgb ink, QRgb paper)
+      : scale_(scale), ink_(ink), image_(Device(width), Device(height), QImage::Format_RGB32) {
+    image_.fill(paper);
   }
 
   // Inclusive logical rectangle, columns x0..x1 and rows y0..y1; at any
@@ -62,11 +59,12 @@ class Canvas {
     y1 = std::clamp(y1, y0, image_.height());
     for (int y = y0; y < y1; ++y) {
       auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      std::fill(row + x0, row + x1, kInk);
+      std::fill(row + x0, row + x1, ink_);
     }
   }
 
   double scale_;
+  QRgb ink_;
   QImage image_;
   QRect last_stamp_;  // null until the first stamp
 };
@@ -97,16 +95,16 @@ void DrawCoil(Canvas& canvas) {
 
 }  // namespace
 
-QImage InductorPicture(double scale) {
-  Canvas canvas(90, 38, scale);
+QImage InductorPicture(double scale, QRgb ink, QRgb paper) {
+  Canvas canvas(90, 38, scale, ink, paper);
   canvas.FillCells(2, 19, 17, 20);   // left lead
   canvas.FillCells(66, 21, 84, 22);  // right lead
   DrawCoil(canvas);
   return canvas.Take();
 }
 
-QImage CapacitorPicture(double scale) {
-  Canvas canvas(33, 74, scale);
+QImage CapacitorPicture(double scale, QRgb ink, QRgb paper) {
+  Canvas canvas(33, 74, scale, ink, paper);
   canvas.FillCells(15, 0, 16, 30);   // upper lead
   canvas.FillCells(6, 31, 25, 34);   // upper plate
   canvas.FillCells(5, 39, 26, 42);   // lower plate

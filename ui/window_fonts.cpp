@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QString>
 #include <system_error>
@@ -110,6 +111,10 @@ void StartReadingFontConfiguration() {
   } catch (const std::system_error&) {
     // No thread to spare: Qt reads the configuration itself when it needs it.
   }
+}
+
+void UseWindowFontForApplication() {
+  QApplication::setFont(WindowFonts().Font(FontRole::WindowDefault));
 }
 
 WindowFonts::WindowFonts() {

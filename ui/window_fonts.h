@@ -19,6 +19,12 @@ inline constexpr char kGothicFace[] = "ＭＳ Ｐゴシック";
 // Optional: without it, Qt reads the configuration when it first needs it.
 void StartReadingFontConfiguration();
 
+// Makes the window's default font the application's: the warning boxes then
+// show their Japanese in the window's face, and a line edit, which lays out
+// its empty text in the application font while it is built, loads no second
+// face. Called once the application exists, before Form1 is made.
+void UseWindowFontForApplication();
+
 class WindowFonts {
  public:
   // Builds one QFont per role, in the Gothic face or, where it is missing,

@@ -320,6 +320,28 @@ TEST_P(Form1ColourTest, TextIsReadableOnItsBackground) {
   }
 }
 
+// The symbol pictures are drawn in the window's own colours: strokes in its
+// text colour on its background, so a dark palette shows no white blocks. A
+// light palette gives the black-on-white pictures.
+TEST_P(Form1ColourTest, SymbolPicturesTakeTheWindowColours) {
+  const QColor ink = form_->palette().color(QPalette::WindowText);
+  const QColor paper = form_->palette().color(QPalette::Window);
+  if (!GetParam().dark) {
+    EXPECT_EQ(ink, QColor(Qt::black));
+    EXPECT_EQ(paper, QColor(Qt::white));
+  }
+  for (const char* name : {"Image1", "Image3"}) {  // an inductor and a capacitor
+    SCOPED_TRACE(name);
+    QWidget* picture = Control<QWidget>(*form_, name);
+    const int area = picture->width() * picture->height();
+    const int strokes = CountPixels(picture, ink);
+    const int background = CountPixels(picture, paper);
+    EXPECT_EQ(strokes + background, area) << "two colours only";
+    EXPECT_GT(strokes, 100);
+    EXPECT_GT(background, area / 2);
+  }
+}
+
 const PaletteCase kPalettes[] = {{"DefaultPalette", false}, {"DarkPalette", true}};
 INSTANTIATE_TEST_SUITE_P(Palettes, Form1ColourTest, ::testing::ValuesIn(kPalettes),
                          [](const auto& info) { return std::string(info.param.name); });

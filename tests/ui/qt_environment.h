@@ -7,11 +7,17 @@
 #include <QApplication>
 #include <memory>
 
+#include "ui/window_fonts.h"
+
 namespace vornel::testing {
 
 class QtEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  // As the program sets it up: the window's font is the application's.
+  void SetUp() override {
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    UseWindowFontForApplication();
+  }
   void TearDown() override { app_.reset(); }
 
  private:
