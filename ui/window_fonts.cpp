@@ -82,16 +82,16 @@ constexpr GothicFaceRow kGothicFaces[] = {
 };
 // clang-format on
 
-// The first installed face of kGothicFaces; the design's own face where it is
-// installed. Fonts name an installed family directly: a family Qt cannot
-// find sends every font size through a search of all installed faces for a
-// fallback, which costs start-up time for nothing.
+// The window's named face where it is installed, else the first installed
+// face of kGothicFaces. Fonts name an installed family directly: a family Qt
+// cannot find sends every font size through a search of all installed faces
+// for a fallback, which costs start-up time for nothing.
 const GothicFaceRow& GothicFace() {
   static const GothicFaceRow face = [] {
     // Qt would otherwise read the configuration a second time alongside.
     FinishReadingFontConfiguration();
-    static constexpr GothicFaceRow kDesigned{kGothicFace, true};
-    if (QFontDatabase::hasFamily(QString::fromUtf8(kDesigned.family))) return kDesigned;
+    static constexpr GothicFaceRow kNamed{kGothicFace, true};
+    if (QFontDatabase::hasFamily(QString::fromUtf8(kNamed.family))) return kNamed;
     for (const GothicFaceRow& row : kGothicFaces) {
       if (QFontDatabase::hasFamily(QString::fromLatin1(row.family))) return row;
     }

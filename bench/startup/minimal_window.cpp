@@ -11,7 +11,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // The same choice of face as the window's: the design's face if installed,
+  // The same choice of face as the window's: the window's named face if installed,
   // else the first installed stand-in, named directly.
   const QStringList installed = QFontDatabase::families();
   QString face = QString::fromUtf8("ＭＳ Ｐゴシック");

@@ -37,7 +37,7 @@ class ReadAheadEnvironment : public ::testing::Environment {
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ReadAheadEnvironment);
 
 // The window's fonts wait for the reading to end, then find the same Gothic
-// face at the design's sizes as when Qt reads the configuration itself.
+// face at the window's sizes as when Qt reads the configuration itself.
 TEST(FontReadingTest, TheWindowGetsItsGothicFaceAfterReadingAhead) {
   const Form1 form{[](std::string_view) {}};
   const QFontInfo title(form.findChild<QLabel*>(QStringLiteral("Label1"))->font());

@@ -15,10 +15,10 @@
 namespace vornel::testing {
 namespace {
 
-// The focus order of the design, typed out here on its own: each order's
+// The window's focus order, typed out here on its own: each order's
 // boxes, then its Bessel and Gaussian buttons (the end button after order
 // 2's), and the eight constant-K buttons at the very end.
-QStringList DesignFocusOrder() {
+QStringList ExpectedFocusOrder() {
   QStringList order;
   auto boxes = [&order](int first, int last) {
     for (int n = first; n <= last; ++n) order << QStringLiteral("Text%1").arg(n);
@@ -53,8 +53,8 @@ class Form1FocusTest : public ::testing::Test {
 
 TEST_F(Form1FocusTest, OpensWithTheFocusInText1) { EXPECT_EQ(FocusName(), "Text1"); }
 
-TEST_F(Form1FocusTest, TabVisitsTheDesignOrderAndWrapsAround) {
-  const QStringList order = DesignFocusOrder();
+TEST_F(Form1FocusTest, TabVisitsTheFocusOrderAndWrapsAround) {
+  const QStringList order = ExpectedFocusOrder();
   ASSERT_EQ(order.size(), 115);
   for (const QString& expected : order) {
     ASSERT_EQ(FocusName(), expected);
@@ -64,7 +64,7 @@ TEST_F(Form1FocusTest, TabVisitsTheDesignOrderAndWrapsAround) {
 }
 
 TEST_F(Form1FocusTest, ShiftTabWalksTheOrderBackwards) {
-  QStringList order = DesignFocusOrder();
+  QStringList order = ExpectedFocusOrder();
   std::reverse(order.begin(), order.end());
   order.move(order.size() - 1, 0);  // Text1 first, then Command25, Command24, ...
   for (const QString& expected : order) {

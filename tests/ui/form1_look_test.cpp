@@ -34,9 +34,9 @@ struct FontCase {
   bool bold;
 };
 
-// The design's sizes, typed out here on their own; every text box is
+// The window's font sizes, typed out here on their own; every text box is
 // 14.25 pt regular. The buttons, Label6 and Label7 use the window's default
-// font, whose size the design leaves open.
+// font, whose size the window chooses.
 const FontCase kFontSizes[] = {
     {"Label1", 24, true},     {"Label2", 24, true},     {"Label26", 21.75, true},
     {"Label3", 18, true},     {"Label10", 14.25, true}, {"Label13", 14.25, true},

@@ -31,7 +31,7 @@ struct PressCase {
 void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
 
 // clang-format off
-// The design's worked examples, whole ladders only.
+// Worked examples, checked by hand, whole ladders only.
 const PressCase kPresses[] = {
     {"BesselOrder3", 4, "10", "50",
      {{7, "1.75"}, {10, "309.1"}, {8, ".27"}, {11, "701.7"}, {9, ".77"}, {12, "107."}}},

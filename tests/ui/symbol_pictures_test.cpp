@@ -1,4 +1,4 @@
-// The two symbol pictures, pixel by pixel where the design fixes them.
+// The two symbol pictures, pixel by pixel where their shape is fixed.
 
 #include "ui/symbol_pictures.h"
 
