@@ -1,7 +1,8 @@
 // The window's face as a Japanese desktop shows it: every caption whole and
-// in sight, and every written value shown from its first character. This
-// program runs under several locales and font sets; it prints how many
-// values fit their boxes whole, the measure by which the face was chosen.
+// in sight, every written value shown from its first character, and the
+// whole window pixel for pixel against its golden picture. This program runs
+// under several locales and font sets; it prints how many values fit their
+// boxes whole, the measure by which the face was chosen.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,49 @@ TEST(Form1FaceTest, NoWrittenValueHidesItsStart) {
     }
     std::printf("%s MHz / 50 ohms: %d values whole, %d wider than their box (shown from the start)\n",
                 frequency, whole, cut);
+  }
+}
+
+// The whole window at one device pixel per pixel, after a fixed round of
+// presses, against tests/ui/golden/form1.png: layout, face, captions, values
+// shown from their first character, pictures and frames, as drawn. After a
+// deliberate change to the window's look, write a new picture with
+//   VORNEL_UPDATE_GOLDEN=1 build/tests/ui/form1_face_test --gtest_filter='Form1GoldenTest.*'
+// and look at it before committing it.
+TEST(Form1GoldenTest, WindowMatchesItsGoldenPicture) {
+  const QString golden = QStringLiteral(VORNEL_SOURCE_DIR "/tests/ui/golden/form1.png");
+  Form1 form([](std::string_view) { FAIL() << "unexpected warning"; });
+  ASSERT_TRUE(ShowActive(form));
+  TypeInto(TextBox(form, 1), QStringLiteral("1"));
+  TypeInto(TextBox(form, 2), QStringLiteral("50"));
+  // Every button once, so that every box holds a value, many of them wider
+  // than their box; then the focus on the end button, so that no text cursor
+  // blinks in the picture.
+  for (const LadderPlan& plan : AllPlans()) Button(form, CommandNumber(plan.button))->click();
+  Button(form, 3)->setFocus(Qt::TabFocusReason);
+  const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(1272, 766));
+
+  if (qEnvironmentVariableIsSet("VORNEL_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(shown.save(golden));
+    GTEST_SKIP() << "wrote " << golden.toStdString();
+  }
+  const QImage expected(golden);
+  ASSERT_FALSE(expected.isNull()) << "cannot read " << golden.toStdString();
+  ASSERT_EQ(expected.size(), shown.size());
+  int differing = 0;
+  QPoint first;
+  const QImage reference = expected.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == reference.pixel(x, y)) continue;
+      if (differing++ == 0) first = QPoint(x, y);
+    }
+  }
+  if (differing > 0) {
+    shown.save(QStringLiteral("form1.actual.png"));
+    ADD_FAILURE() << differing << " pixels differ, the first at (" << first.x() << ", "
+                  << first.y() << "); the window as drawn is in form1.actual.png";
   }
 }
 
