@@ -28,6 +28,9 @@ using RealPolynomial = std::vector<Real>;  // lowest power first
 
 // Corrections below this (relative) count as converged at 100 digits.
 inline const Real kRootTolerance = Real("1e-94");
+// Corrections below this that no longer halve from sweep to sweep have met
+// the rounding of a (near-)double root.
+inline const Real kStalledTolerance = Real("1e-45");
 
 // p(z) by Horner's rule.
 inline Complex EvaluateAt(const RealPolynomial& p, const Complex& z) {
@@ -53,7 +56,8 @@ inline RealPolynomial Mirrored(RealPolynomial p) {
 
 // Every root of p (top and bottom coefficients nonzero) by Durand–Kerner:
 // first in doubles from a circle, then in 100 digits until the corrections
-// fall below kRootTolerance. Empty when that never happens.
+// fall below kRootTolerance or stall below kStalledTolerance. Empty when
+// neither happens.
 inline std::vector<Complex> DurandKernerRoots(const RealPolynomial& p) {
   const std::size_t m = p.size() - 1;
   std::vector<std::complex<double>> monic(m + 1);
@@ -83,7 +87,11 @@ inline std::vector<Complex> DurandKernerRoots(const RealPolynomial& p) {
 
   RealPolynomial exact_monic(m + 1);
   for (std::size_t k = 0; k <= m; ++k) exact_monic[k] = p[k] / p[m];
+  // A near-double root stops the corrections at about 1e-94 ÷ its split,
+  // an exact double root at about 1e-50; either ends the iteration once the
+  // corrections stop falling.
   std::vector<Complex> w(z.begin(), z.end());
+  Real previous = 1;
   for (int sweep = 0; sweep < 2000; ++sweep) {
     Real largest = 0;
     for (std::size_t i = 0; i < m; ++i) {
@@ -96,6 +104,8 @@ inline std::vector<Complex> DurandKernerRoots(const RealPolynomial& p) {
       largest = std::max(largest, Real(abs(step) / abs(w[i])));
     }
     if (largest < kRootTolerance) return w;
+    if (largest < kStalledTolerance && largest > previous / 2) return w;
+    previous = largest;
   }
   return {};
 }

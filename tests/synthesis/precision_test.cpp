@@ -163,6 +163,79 @@ TEST_P(PrototypePrecisionTest, MatchesTheReferenceWithinOneInABillion) {
   RecordProperty("worst_relative_error", std::to_string(worst_overall));
 }
 
+// |D(j√x)|² as a polynomial in x = ω², from the reference's D.
+reference::RealPolynomial PowerInOmegaSquared(const reference::RealPolynomial& d) {
+  const reference::RealPolynomial e = reference::Product(d, reference::Mirrored(d));
+  reference::RealPolynomial m;
+  for (std::size_t k = 0; k < e.size(); k += 2) m.push_back(k % 4 == 0 ? e[k] : -e[k]);
+  return m;
+}
+
+// The ratios RL/RS in range at which |D(jω)|² − K has a double root: K is
+// |D|² at a real zero x* < 0 of its derivative, and K = 4r ÷ (1 + r)² gives
+// r and 1/r. The test finds x* by bisection, so they are not typed in.
+std::vector<double> DoubleRootRatios(const reference::RealPolynomial& d) {
+  const reference::RealPolynomial m = PowerInOmegaSquared(d);
+  reference::RealPolynomial slope;
+  for (std::size_t k = 1; k < m.size(); ++k) slope.push_back(m[k] * static_cast<int>(k));
+  const auto at = [](const reference::RealPolynomial& p, const Real& x) {
+    Real value = 0;
+    for (std::size_t k = p.size(); k-- > 0;) value = value * x + p[k];
+    return value;
+  };
+  // The slope is positive at 0 and, for odd degree, negative far left.
+  if (slope.size() % 2 != 0) return {};
+  Real lo = -1;
+  while (at(slope, lo) > 0) lo *= 2;
+  const Real x = reference::Bisect([&](const Real& t) { return at(slope, t); }, lo, Real(0));
+  const Real k = at(m, x) / m[0];
+  std::vector<double> ratios;
+  if (!(k > 0 && k < 1)) return ratios;
+  const Real r = (2 - k + 2 * sqrt(1 - k)) / k;
+  for (const Real& ratio : {r, 1 / r}) {
+    const double value = static_cast<double>(ratio);
+    if (value >= kMinLoadRatio && value <= kMaxLoadRatio) ratios.push_back(value);
+  }
+  return ratios;
+}
+
+// Where a double root sits, the roots alone are uncertain by the square root
+// of the rounding; the library refines such pairs as one factor and must
+// still be as accurate as anywhere else.
+TEST_P(PrototypePrecisionTest, HoldsAtRatiosWithDoubleRoots) {
+  const Family family = GetParam();
+  int found = 0;
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    const reference::RealPolynomial d = family == Family::Gaussian ? reference::GaussianDenominator(n)
+                                                                   : reference::BesselDenominator(n);
+    for (const double ratio : DoubleRootRatios(d)) {
+      ++found;
+      const reference::Synthesis exact(family == Family::Gaussian, n, ratio);
+      ASSERT_TRUE(exact.valid());
+      double worst = 0;
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        SCOPED_TRACE(testing::Message() << FamilyName(family) << " order " << n << " RL/RS " << ratio
+                                        << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
+        const auto expected = exact.Ladder(ladder == Ladder::SeriesFirst);
+        if (!expected) continue;  // the other ladder, refused above
+        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
+        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
+        const auto* prototype = std::get_if<Prototype>(&result);
+        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+        ASSERT_EQ(prototype->g.size(), expected->g.size());
+        for (std::size_t k = 0; k < expected->g.size(); ++k) {
+          const double error = RelativeError(prototype->g[k], expected->g[k]);
+          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+          worst = std::max(worst, error);
+        }
+      }
+      std::printf("%s order %d, double root at RL/RS = %.6f: worst relative error %.1e\n", FamilyName(family), n,
+                  ratio, worst);
+    }
+  }
+  EXPECT_GT(found, 0) << "every family has such a ratio at order 2";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, PrototypePrecisionTest,
                          testing::Values(Family::Bessel, Family::Gaussian),
                          [](const testing::TestParamInfo<Family>& info) { return FamilyName(info.param); });
