@@ -28,6 +28,17 @@ constexpr int kMaxPairSteps = 12;
 // The last relative step of a pair that has settled.
 constexpr double kPairSettled = 1e-10;
 
+[[nodiscard]] double Square(double x) { return x * x; }
+
+// 1 ÷ d, without the care for infinities of the library's complex division,
+// which the iteration spends most of its time in otherwise. The starting
+// points are distinct and a root that meets another ends in a non-finite
+// step, which is caught.
+[[nodiscard]] Complex Reciprocal(Complex d) {
+  const double scale = 1 / std::norm(d);
+  return {d.real() * scale, -d.imag() * scale};
+}
+
 // Starting points on the circles of the Newton polygon: the upper convex hull
 // of (k, log |c[k]|) splits the degree into runs, and a run from k to k + m
 // holds m roots of modulus near (|c[k]| ÷ |c[k + m]|)^(1/m).
@@ -157,7 +168,7 @@ std::optional<std::vector<Complex>> PolynomialRoots(std::span<const double> c) {
         value = value * z[i] + p[k];
         scale = scale * modulus + std::abs(p[k]);
       }
-      if (std::abs(value) <= 2 * kEpsilon * scale) {
+      if (std::norm(value) <= Square(2 * kEpsilon * scale)) {
         settled[i] = true;
         --open;
         continue;
@@ -165,12 +176,12 @@ std::optional<std::vector<Complex>> PolynomialRoots(std::span<const double> c) {
       const Complex newton = value / slope;
       Complex repulsion = 0;
       for (std::size_t j = 0; j < n; ++j) {
-        if (j != i) repulsion += 1.0 / (z[i] - z[j]);
+        if (j != i) repulsion += Reciprocal(z[i] - z[j]);
       }
       const Complex step = newton / (1.0 - newton * repulsion);
       if (!std::isfinite(step.real()) || !std::isfinite(step.imag())) return std::nullopt;
       z[i] -= step;
-      if (std::abs(step) <= 2 * kEpsilon * std::abs(z[i])) {
+      if (std::norm(step) <= Square(2 * kEpsilon) * std::norm(z[i])) {
         settled[i] = true;
         --open;
       }
