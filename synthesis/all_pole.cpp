@@ -2,6 +2,7 @@
 #include "synthesis/all_pole.h"
 
 #include <cmath>
+#include <utility>
 
 #include "synthesis/roots.h"
 
@@ -107,6 +108,7 @@ std::vector<std::complex<double>> LeftHalfPlaneRoots(std::span<const std::comple
 }
 
 std::optional<AllPoleResponse> HalfPowerResponse(Family family, int order) {
+  if (order < kMinOrder || order > kMaxOrder) return std::nullopt;
   return family == Family::Bessel ? Bessel(order) : Gaussian(order);
 }
 

@@ -4,7 +4,10 @@
 // The two all-pole low-pass families the synthesis realises, scaled so that
 // |D(0)|² ÷ |D(jω)|² is one half at ω = 1 rad/s.
 
+#include <complex>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "synthesis/polynomial.h"
 
@@ -15,14 +18,18 @@ namespace vornel::synthesis {
 // its left half-plane factor.
 enum class Family { Bessel, Gaussian };
 
+// The orders the synthesis handles.
+inline constexpr int kMinOrder = 2;
+inline constexpr int kMaxOrder = 20;
+
 // One family at one order, after the frequency scaling.
 struct AllPoleResponse {
   Polynomial denominator;  // D(s): D(0) = 1, every root in the left half-plane
   Polynomial power;        // |D(jω)|² as a polynomial in x = ω²: power[0] = 1
 };
 
-// The response of `family` at `order` (1 or more), or nullopt when its roots
-// cannot be found (never for orders up to 20).
+// The response of `family` at `order` (kMinOrder..kMaxOrder), or nullopt
+// outside that range or when its roots cannot be found (never seen).
 [[nodiscard]] std::optional<AllPoleResponse> HalfPowerResponse(Family family, int order);
 
 // The positive x with Σ_{k≥1} c[k]·x^k = 1, for c[k] ≥ 0 and c[1] > 0 (c[0]

@@ -20,13 +20,15 @@
 // half-plane, N(0) ÷ D(0) = (RL − RS) ÷ (RL + RS) has the sign of N's top
 // coefficient, and that sign is what makes the ladder start with a series
 // inductor. So the series-first ladder realises RL ≥ RS, the shunt-first one
-// RL ≤ RS; these are the designs given, with the largest elements next to the
-// source. At odd orders the other ladder is realised too, as the mirror
-// image: the design for RS ÷ RL seen from the load, whose zeros of N lie in
-// the right half-plane seen from the source and whose largest elements stand
-// next to the load. At even orders the mirror image is the other ladder
-// again, so an even-order series-first ladder with RL < RS (or shunt-first
-// with RL > RS) is refused.
+// RL ≤ RS; these are the designs given, and their values of each kind fall
+// from the source towards the load. At odd orders the other ladder is
+// realised too, as the mirror image: the design for RS ÷ RL seen from the
+// load, whose zeros of N lie in the right half-plane seen from the source and
+// whose values rise towards the load. At even orders the mirror image is the
+// other ladder again, so an even-order series-first ladder with RL < RS (or
+// shunt-first with RL > RS) is refused. (Zeros of N on both sides realise
+// some of those over part of the range, such as Bessel order 2 series-first
+// for RL/RS from 1/3 to 1; this synthesis does not offer them.)
 //
 // The continued fraction is always taken from the end with the small
 // elements, where no step subtracts nearly equal numbers; taken from the
@@ -43,16 +45,14 @@ namespace vornel::synthesis {
 // Which element comes first, next to the source.
 enum class Ladder { SeriesFirst, ShuntFirst };
 
-inline constexpr int kMinOrder = 2;
-inline constexpr int kMaxOrder = 20;
 // RL ÷ RS, both ends included.
 inline constexpr double kMinLoadRatio = 0.1;
 inline constexpr double kMaxLoadRatio = 10;
 
 // Where the zeros of the reflection N(s) ÷ D(s) seen from the source lie.
 enum class ReflectionZeros {
-  LeftHalfPlane,   // the largest elements stand next to the source
-  RightHalfPlane,  // the odd-order mirror image: largest elements next to the load
+  LeftHalfPlane,   // values of each kind fall from the source towards the load
+  RightHalfPlane,  // the odd-order mirror image: they rise towards the load
 };
 
 // A normalised prototype: 1-ohm source, cut-off 1 rad/s.
