@@ -14,7 +14,7 @@ namespace {
 
 // How far the expansion's tail may stray from the far-end resistance before
 // the design is refused as lost; the expansion from the small-element end
-// keeps it below 1e-12.
+// keeps it within 1.5e-12 over the whole range of orders and ratios.
 constexpr double kTailTolerance = 1e-6;
 
 // The shortest text that reads back as `x`.
