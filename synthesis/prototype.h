@@ -32,7 +32,8 @@
 //
 // The continued fraction is always taken from the end with the small
 // elements, where no step subtracts nearly equal numbers; taken from the
-// other end it loses about a digit per order. The list is then reversed.
+// other end it loses one to two digits per order, and in doubles nothing is
+// left by order 12. The list is then reversed.
 
 #include <string>
 #include <variant>
