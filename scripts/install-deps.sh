@@ -12,6 +12,7 @@ run_packages=(
 # What building and running every test needs on top.
 test_packages=(
   libgtest-dev libbenchmark-dev
+  libboost-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick time
   ngspice

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One synthesised design at order 20, the highest, with unequal ends: a
+// 200-ohm source into 50 ohms (shunt-first) and 50 ohms into 200
+// (series-first). The goal is under 100 µs per design.
+
+#include <benchmark/benchmark.h>
+
+#include <variant>
+
+#include "synthesis/prototype.h"
+
+namespace vornel::synthesis {
+namespace {
+
+void BM_Synthesize(benchmark::State& state, Family family, double ratio, Ladder ladder) {
+  for (auto _ : state) {
+    SynthesisResult result = Synthesize(family, 20, ratio, ladder);
+    benchmark::DoNotOptimize(result);
+  }
+  if (!std::holds_alternative<Prototype>(Synthesize(family, 20, ratio, ladder))) {
+    state.SkipWithError("no design");
+  }
+}
+
+BENCHMARK_CAPTURE(BM_Synthesize, Bessel20_200ohmInto50ohm, Family::Bessel, 0.25, Ladder::ShuntFirst)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Synthesize, Bessel20_50ohmInto200ohm, Family::Bessel, 4.0, Ladder::SeriesFirst)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Synthesize, Gaussian20_200ohmInto50ohm, Family::Gaussian, 0.25, Ladder::ShuntFirst)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Synthesize, Gaussian20_50ohmInto200ohm, Family::Gaussian, 4.0, Ladder::SeriesFirst)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vornel::synthesis

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The synthesis's pieces on small cases worked out by hand: roots, the
+// continued fraction, the scale constants.
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "synthesis/all_pole.h"
+#include "synthesis/continued_fraction.h"
+#include "synthesis/polynomial.h"
+#include "synthesis/roots.h"
+
+namespace vornel::synthesis {
+namespace {
+
+using Complex = std::complex<double>;
+
+// Roots sorted by real part, then imaginary part.
+std::vector<Complex> Sorted(std::vector<Complex> z) {
+  std::sort(z.begin(), z.end(), [](Complex a, Complex b) {
+    return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag();
+  });
+  return z;
+}
+
+struct RootCase {
+  const char* what;
+  std::vector<double> c;       // lowest power first
+  std::vector<Complex> roots;  // sorted as above
+};
+
+TEST(PolynomialRootsTest, FindsKnownRoots) {
+  // clang-format off
+  const RootCase cases[] = {
+    {"z − 2",                 {-2, 1},                {2}},
+    {"(z − 1)(z − 2)(z − 3)", {-6, 11, -6, 1},        {1, 2, 3}},
+    {"z² + 1",                {1, 0, 1},              {Complex(0, -1), Complex(0, 1)}},
+    {"z²·(z + 4)",            {0, 0, 4, 1},           {-4, 0, 0}},
+    {"(z² + 2z + 5)(z + 1e-6)", {5e-6, 5 + 2e-6, 2 + 1e-6, 1}, {Complex(-1, -2), Complex(-1, 2), -1e-6}},
+  };
+  // clang-format on
+  for (const RootCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto roots = PolynomialRoots(c.c);
+    ASSERT_TRUE(roots);
+    const std::vector<Complex> found = Sorted(*roots);
+    ASSERT_EQ(found.size(), c.roots.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      // The roots of these have condition numbers up to 20.
+      EXPECT_LE(std::abs(found[i] - c.roots[i]), 1e-14 * std::max(1e-6, std::abs(c.roots[i]))) << i;
+    }
+  }
+}
+
+// (z + 1)²·(z + 3): each of the double pair is uncertain by about 1e-8, but
+// refined as a pair their sum and product are exact to the rounding.
+TEST(PolynomialRootsTest, DoubleRootKeepsItsSumAndProduct) {
+  const auto roots = PolynomialRoots(std::vector<double>{3, 7, 5, 1});
+  ASSERT_TRUE(roots);
+  const std::vector<Complex> z = Sorted(*roots);
+  EXPECT_NEAR(std::abs(z[0] + 3.0), 0, 1e-15);
+  EXPECT_NEAR(std::abs(z[1] + 1.0), 0, 1e-7);
+  EXPECT_NEAR(std::abs(z[2] + 1.0), 0, 1e-7);
+  EXPECT_NEAR(std::abs(z[1] + z[2] + 2.0), 0, 1e-15);
+  EXPECT_NEAR(std::abs(z[1] * z[2] - 1.0), 0, 1e-15);
+}
+
+TEST(PolynomialRootsTest, RefusesWhatHasNoDegree) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(PolynomialRoots(std::vector<double>{}));
+  EXPECT_FALSE(PolynomialRoots(std::vector<double>{1, 2, 0}));
+  EXPECT_FALSE(PolynomialRoots(std::vector<double>{1, kNaN, 1}));
+  EXPECT_FALSE(PolynomialRoots(std::vector<double>{1, std::numeric_limits<double>::infinity()}));
+}
+
+// z = 2s + 1 ÷ (3s + 1 ÷ (5s + 7)) = (30s³ + 42s² + 7s + 7) ÷ (15s² + 21s + 1).
+TEST(ExpandAtInfinityTest, RecoversAHandBuiltLadder) {
+  const auto expansion = ExpandAtInfinity({7, 7, 42, 30}, {1, 21, 15});
+  ASSERT_TRUE(expansion);
+  ASSERT_EQ(expansion->elements.size(), 3u);
+  EXPECT_DOUBLE_EQ(expansion->elements[0], 2);
+  EXPECT_DOUBLE_EQ(expansion->elements[1], 3);
+  EXPECT_DOUBLE_EQ(expansion->elements[2], 5);
+  EXPECT_DOUBLE_EQ(expansion->tail, 7);
+}
+
+TEST(ExpandAtInfinityTest, RefusesWhatIsNoLadder) {
+  EXPECT_FALSE(ExpandAtInfinity({7, 7, 42, 30}, {1, 21}));   // degrees two apart
+  EXPECT_FALSE(ExpandAtInfinity({7, -2}, {1}));              // a negative element
+  EXPECT_FALSE(ExpandAtInfinity({-7, 2}, {1}));              // a negative tail
+  EXPECT_FALSE(ExpandAtInfinity({7, 2}, {0}));               // an infinite element
+}
+
+// The scale constants in closed form: Gaussian order 2 has 1 + a + a²/2 = 2,
+// a = √3 − 1; Bessel order 2 has 1 + x/3 + x²/9 = 2 for x = ω² at the
+// half-power point, x = (√45 − 3) ÷ 2.
+TEST(SolveUnitSumTest, MatchesClosedForms) {
+  EXPECT_NEAR(SolveUnitSum(std::vector<double>{1, 1, 0.5}), std::sqrt(3.0) - 1, 4e-16);
+  EXPECT_NEAR(SolveUnitSum(std::vector<double>{1, 1.0 / 3, 1.0 / 9}), (std::sqrt(45.0) - 3) / 2, 4e-16);
+}
+
+// The same constants arrive in the responses: Bessel order 2 is
+// 1 + w·s + w²·s²/3 with w² = (√45 − 3) ÷ 2; Gaussian order 2 has
+// |D(jω)|² = 1 + a·ω² + a²·ω⁴/2.
+TEST(HalfPowerResponseTest, OrderTwoInClosedForm) {
+  const auto bessel = HalfPowerResponse(Family::Bessel, 2);
+  ASSERT_TRUE(bessel);
+  const double w2 = (std::sqrt(45.0) - 3) / 2;
+  EXPECT_NEAR(bessel->denominator[1], std::sqrt(w2), 1e-15);
+  EXPECT_NEAR(bessel->denominator[2], w2 / 3, 1e-15);
+  const auto gaussian = HalfPowerResponse(Family::Gaussian, 2);
+  ASSERT_TRUE(gaussian);
+  const double a = std::sqrt(3.0) - 1;
+  EXPECT_NEAR(gaussian->power[1], a, 1e-15);
+  EXPECT_NEAR(gaussian->power[2], a * a / 2, 1e-15);
+  // D(s)·D(−s) = 1 − a·s² + a²·s⁴/2: d2² = a²/2 and d1² − 2·d2 = a.
+  const double d1 = gaussian->denominator[1], d2 = gaussian->denominator[2];
+  EXPECT_NEAR(d2 * d2, a * a / 2, 1e-15);
+  EXPECT_NEAR(d1 * d1 - 2 * d2, a, 2e-15);
+}
+
+}  // namespace
+}  // namespace vornel::synthesis

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The library's double results against the 50-digit reference: the Gaussian
+// roots and denominators, then every prototype of both families, orders 2 to
+// 20, at five load ratios, in each ladder that can realise them.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <span>
+#include <string>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "multiprecision_reference.h"
+#include "synthesis/all_pole.h"
+#include "synthesis/prototype.h"
+#include "synthesis/roots.h"
+
+namespace vornel::synthesis {
+namespace {
+
+using reference::Real;
+
+// What the work item asks of every g.
+constexpr double kRelativeTolerance = 1e-9;
+// The reference's own consistency: its expansion must land on the load.
+const Real kReferenceTailTolerance("1e-20");
+
+constexpr std::array kRatios = {0.1, 0.5, 1.0, 2.0, 10.0};
+
+const char* FamilyName(Family family) { return family == Family::Bessel ? "Bessel" : "Gaussian"; }
+
+// |x − reference| ÷ |reference|.
+double RelativeError(double x, const Real& reference) {
+  return static_cast<double>(abs(Real(x) - reference) / abs(reference));
+}
+
+// How far a root z of p moves, relative to |z|, per unit relative change of
+// the coefficients: Σ|p[k]|·|z|^k ÷ (|z|·|p'(z)|). Times the double epsilon it
+// is the accuracy the rounded coefficients allow.
+double ConditionNumber(std::span<const double> p, std::complex<double> z) {
+  double scale = 0;
+  std::complex<double> slope = 0;
+  for (std::size_t k = p.size(); k-- > 0;) {
+    scale = scale * std::abs(z) + std::abs(p[k]);
+    if (k > 0) slope = slope * z + p[k] * static_cast<double>(k);
+  }
+  return scale / (std::abs(z) * std::abs(slope));
+}
+
+struct RootErrors {
+  double worst = 0;            // relative error
+  double worst_in_rounding = 0;  // relative error ÷ (epsilon · condition number)
+};
+
+// The library's roots against the reference's, paired one to one, nearest
+// first.
+RootErrors CompareRoots(std::span<const double> p, const std::vector<std::complex<double>>& roots,
+                        const std::vector<reference::Complex>& exact) {
+  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+  std::vector<bool> used(roots.size(), false);
+  RootErrors errors;
+  for (const reference::Complex& z : exact) {
+    std::size_t best = roots.size();
+    Real best_distance = 0;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      const Real distance = abs(reference::Complex(roots[i].real(), roots[i].imag()) - z);
+      if (!used[i] && (best == roots.size() || distance < best_distance)) {
+        best = i;
+        best_distance = distance;
+      }
+    }
+    if (best == roots.size()) return {1, 1e300};  // fewer roots than the degree
+    used[best] = true;
+    const double error = static_cast<double>(best_distance / abs(z));
+    const std::complex<double> at(static_cast<double>(z.real()), static_cast<double>(z.imag()));
+    errors.worst = std::max(errors.worst, error);
+    errors.worst_in_rounding = std::max(errors.worst_in_rounding, error / (kEpsilon * ConditionNumber(p, at)));
+  }
+  return errors;
+}
+
+// The Gaussian denominator rests on the roots of Σ y^k/k!, the worst
+// conditioned polynomial here (condition numbers up to 5e3 at order 18).
+// Every root must be as accurate as its condition allows, within a factor 4
+// of epsilon times its condition number, and D(s) within 1e-12.
+TEST(GaussianRootsTest, AreAsAccurateAsTheirConditionAllows) {
+  std::printf("Gaussian, order: roots of sum y^k/k!: worst relative error, worst error in units of"
+              " epsilon x condition; D(s): worst relative error\n");
+  for (int n = 2; n <= kMaxOrder; ++n) {
+    SCOPED_TRACE("order " + std::to_string(n));
+    std::vector<double> terms(static_cast<std::size_t>(n) + 1);
+    reference::RealPolynomial exact_terms(terms.size());
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+      exact_terms[k] = 1 / reference::Factorial(static_cast<int>(k));
+      terms[k] = static_cast<double>(exact_terms[k]);
+    }
+    const auto roots = PolynomialRoots(terms);
+    ASSERT_TRUE(roots);
+    const auto exact_roots = reference::DurandKernerRoots(exact_terms);
+    ASSERT_EQ(exact_roots.size(), terms.size() - 1);
+    const RootErrors root_errors = CompareRoots(terms, *roots, exact_roots);
+    EXPECT_LT(root_errors.worst_in_rounding, 4);
+
+    const auto response = HalfPowerResponse(Family::Gaussian, n);
+    ASSERT_TRUE(response);
+    const reference::RealPolynomial d = reference::GaussianDenominator(n);
+    ASSERT_EQ(d.size(), response->denominator.size());
+    double d_error = 0;
+    for (std::size_t k = 0; k < d.size(); ++k) {
+      d_error = std::max(d_error, RelativeError(response->denominator[k], d[k]));
+    }
+    EXPECT_LT(d_error, 1e-12);
+    std::printf("  %2d  %.1e  %.2f  %.1e\n", n, root_errors.worst, root_errors.worst_in_rounding, d_error);
+  }
+}
+
+// Every family, order and ratio of the work item, in both ladders: where
+// the reference finds a realisation the library must give the same g list
+// within 1e-9, and where it finds none the library must refuse the ladder.
+class PrototypePrecisionTest : public testing::TestWithParam<Family> {};
+
+TEST_P(PrototypePrecisionTest, MatchesTheReferenceWithinOneInABillion) {
+  const Family family = GetParam();
+  std::printf("%s, order: worst relative error of g over RL/RS in {0.1, 0.5, 1, 2, 10}, both ladders\n",
+              FamilyName(family));
+  double worst_overall = 0;
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    double worst = 0;
+    for (const double ratio : kRatios) {
+      const reference::Synthesis exact(family == Family::Gaussian, n, ratio);
+      ASSERT_TRUE(exact.valid()) << FamilyName(family) << " " << n << " " << ratio;
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        const bool series_first = ladder == Ladder::SeriesFirst;
+        SCOPED_TRACE(testing::Message() << FamilyName(family) << " order " << n << " RL/RS " << ratio
+                                        << (series_first ? " series-first" : " shunt-first"));
+        const auto expected = exact.Ladder(series_first);
+        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
+        if (!expected) {
+          const auto* error = std::get_if<SynthesisError>(&result);
+          ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
+          EXPECT_EQ(error->failure, Failure::LadderCannotRealise) << error->message;
+          continue;
+        }
+        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
+        const auto* prototype = std::get_if<Prototype>(&result);
+        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+        ASSERT_EQ(prototype->g.size(), expected->g.size());
+        EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
+        EXPECT_EQ(prototype->load, ratio);
+        for (std::size_t k = 0; k < expected->g.size(); ++k) {
+          const double error = RelativeError(prototype->g[k], expected->g[k]);
+          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+          worst = std::max(worst, error);
+        }
+      }
+    }
+    std::printf("  %2d  %.1e\n", n, worst);
+    worst_overall = std::max(worst_overall, worst);
+  }
+  RecordProperty("worst_relative_error", std::to_string(worst_overall));
+}
+
+// |D(j√x)|² as a polynomial in x = ω², from the reference's D.
+reference::RealPolynomial PowerInOmegaSquared(const reference::RealPolynomial& d) {
+  const reference::RealPolynomial e = reference::Product(d, reference::Mirrored(d));
+  reference::RealPolynomial m;
+  for (std::size_t k = 0; k < e.size(); k += 2) m.push_back(k % 4 == 0 ? e[k] : -e[k]);
+  return m;
+}
+
+// The ratios RL/RS in range at which |D(jω)|² − K has a double root: K is
+// |D|² at a real zero x* < 0 of its derivative, and K = 4r ÷ (1 + r)² gives
+// r and 1/r. The test finds x* by bisection, so they are not typed in.
+std::vector<double> DoubleRootRatios(const reference::RealPolynomial& d) {
+  const reference::RealPolynomial m = PowerInOmegaSquared(d);
+  reference::RealPolynomial slope;
+  for (std::size_t k = 1; k < m.size(); ++k) slope.push_back(m[k] * static_cast<int>(k));
+  const auto at = [](const reference::RealPolynomial& p, const Real& x) {
+    Real value = 0;
+    for (std::size_t k = p.size(); k-- > 0;) value = value * x + p[k];
+    return value;
+  };
+  // The slope is positive at 0 and, for odd degree, negative far left.
+  if (slope.size() % 2 != 0) return {};
+  Real lo = -1;
+  while (at(slope, lo) > 0) lo *= 2;
+  const Real x = reference::Bisect([&](const Real& t) { return at(slope, t); }, lo, Real(0));
+  const Real k = at(m, x) / m[0];
+  std::vector<double> ratios;
+  if (!(k > 0 && k < 1)) return ratios;
+  const Real r = (2 - k + 2 * sqrt(1 - k)) / k;
+  for (const Real& ratio : {r, 1 / r}) {
+    const double value = static_cast<double>(ratio);
+    if (value >= kMinLoadRatio && value <= kMaxLoadRatio) ratios.push_back(value);
+  }
+  return ratios;
+}
+
+// Where a double root sits, the roots alone are uncertain by the square root
+// of the rounding; the library refines such pairs as one factor and must
+// still be as accurate as anywhere else.
+TEST_P(PrototypePrecisionTest, HoldsAtRatiosWithDoubleRoots) {
+  const Family family = GetParam();
+  int found = 0;
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    const reference::RealPolynomial d = family == Family::Gaussian ? reference::GaussianDenominator(n)
+                                                                   : reference::BesselDenominator(n);
+    for (const double ratio : DoubleRootRatios(d)) {
+      ++found;
+      const reference::Synthesis exact(family == Family::Gaussian, n, ratio);
+      ASSERT_TRUE(exact.valid());
+      double worst = 0;
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        SCOPED_TRACE(testing::Message() << FamilyName(family) << " order " << n << " RL/RS " << ratio
+                                        << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
+        const auto expected = exact.Ladder(ladder == Ladder::SeriesFirst);
+        if (!expected) continue;  // the other ladder, refused above
+        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
+        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
+        const auto* prototype = std::get_if<Prototype>(&result);
+        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+        ASSERT_EQ(prototype->g.size(), expected->g.size());
+        for (std::size_t k = 0; k < expected->g.size(); ++k) {
+          const double error = RelativeError(prototype->g[k], expected->g[k]);
+          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+          worst = std::max(worst, error);
+        }
+      }
+      std::printf("%s order %d, double root at RL/RS = %.6f: worst relative error %.1e\n", FamilyName(family), n,
+                  ratio, worst);
+    }
+  }
+  EXPECT_GT(found, 0) << "every family has such a ratio at order 2";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, PrototypePrecisionTest,
+                         testing::Values(Family::Bessel, Family::Gaussian),
+                         [](const testing::TestParamInfo<Family>& info) { return FamilyName(info.param); });
+
+}  // namespace
+}  // namespace vornel::synthesis
