@@ -1,10 +1,13 @@
 #include <QApplication>
 
+#include "app/early_exit.h"
 #include "ui/form1.h"
 #include "ui/window_fonts.h"
 #include "ui/window_icon.h"
 
 int main(int argc, char* argv[]) {
+  // --help, --version, a wrong argument and a missing display end here.
+  if (const auto status = vornel::app::ExitBeforeTheWindow(argc, argv)) return *status;
   // Overlaps reading the font configuration with connecting to the display.
   vornel::StartReadingFontConfiguration();
   QApplication app(argc, argv);
