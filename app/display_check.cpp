@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vornel::app {
@@ -39,13 +40,13 @@ std::vector<std::string> PlatformNames(std::string_view value) {
 // True for the Wayland platform and its variants (wayland-egl, ...).
 bool IsWayland(std::string_view name) { return name.substr(0, 7) == "wayland"; }
 
-// True when an X server answers at `display` and accepts the connection.
-bool XServerAnswers(const std::string& display) {
-  if (display.empty()) return false;  // xcb would read DISPLAY again
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+// A connection the X server at `display` accepted; empty when none answers.
+std::unique_ptr<xcb_connection_t, XDisconnect> ConnectToXServer(const std::string& display) {
+  if (display.empty()) return nullptr;  // xcb would read DISPLAY again
+  std::unique_ptr<xcb_connection_t, XDisconnect> connection(
+      xcb_connect(display.c_str(), nullptr));
+  if (xcb_connection_has_error(connection.get()) != 0) return nullptr;
+  return connection;
 }
 
 // The path of the Wayland compositor's socket, as its client library finds it;
@@ -80,12 +81,17 @@ std::string XDisplayText(const std::string& display) {
 
 }  // namespace
 
+void XDisconnect::operator()(xcb_connection_t* connection) const {
+  // xcb_connect never returns null: a failed connection is closed all the same.
+  xcb_disconnect(connection);
+}
+
 DisplayEnvironment ReadDisplayEnvironment() {
   return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
           Variable("XDG_RUNTIME_DIR"), Variable("XDG_SESSION_TYPE")};
 }
 
-std::optional<std::string> DisplayProblem(const DisplayEnvironment& environment) {
+DisplayCheck CheckDisplay(const DisplayEnvironment& environment) {
   bool try_x = false;
   bool try_wayland = false;
   const std::vector<std::string> names = PlatformNames(environment.qpa_platform);
@@ -100,11 +106,15 @@ std::optional<std::string> DisplayProblem(const DisplayEnvironment& environment)
     } else if (IsWayland(name)) {
       try_wayland = true;
     } else {
-      return std::nullopt;  // offscreen, minimal, vnc, a framebuffer...: no display server
+      return {};  // offscreen, minimal, vnc, a framebuffer...: no display server
     }
   }
-  if (try_wayland && WaylandCompositorAnswers(environment)) return std::nullopt;
-  if (try_x && XServerAnswers(environment.display)) return std::nullopt;
+  if (try_wayland && WaylandCompositorAnswers(environment)) return {};
+  if (try_x) {
+    if (auto connection = ConnectToXServer(environment.display)) {
+      return {std::nullopt, std::move(connection)};
+    }
+  }
 
   std::string line = "vornel: cannot open the display";
   if (try_x) line += " " + XDisplayText(environment.display);
@@ -113,7 +123,7 @@ std::optional<std::string> DisplayProblem(const DisplayEnvironment& environment)
     line += try_x ? " nor Wayland " : " Wayland ";
     line += path.empty() ? std::string("(XDG_RUNTIME_DIR is not set)") : "\"" + path + "\"";
   }
-  return line;
+  return {line, nullptr};
 }
 
 }  // namespace vornel::app

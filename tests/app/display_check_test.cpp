@@ -55,7 +55,7 @@ TEST(DisplayCheckTest, PlatformsThatNeedNoDisplayServerPass) {
   for (const char* platform : {"offscreen", "minimal", "vnc", "offscreen:fontengine=freetype",
                                "xcb;offscreen", " minimal ", "linuxfb"}) {
     SCOPED_TRACE(platform);
-    EXPECT_EQ(DisplayProblem({platform, kDeadX, "", "", ""}), std::nullopt);
+    EXPECT_EQ(CheckDisplay({platform, kDeadX, "", "", ""}).problem, std::nullopt);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(DisplayCheckTest, NoReachableDisplayGivesOneLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(DisplayProblem(c.environment), c.line);
+    EXPECT_EQ(CheckDisplay(c.environment).problem, c.line);
   }
 }
 
@@ -104,7 +104,7 @@ TEST(DisplayCheckTest, AListeningWaylandCompositorPassesWhenQtWouldTryIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment.qpa_platform + " | " + c.environment.wayland_display);
-    EXPECT_EQ(!DisplayProblem(c.environment).has_value(), c.passes);
+    EXPECT_EQ(!CheckDisplay(c.environment).problem.has_value(), c.passes);
   }
 }
 
