@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs, with apt, whatever the build needs and is missing. Safe to run again:
-# nothing is reinstalled when present. Usage: install-deps.sh run|test
+# nothing is reinstalled when present. Usage: install-deps.sh run|package|test
 set -euo pipefail
 
 # What building and running the window needs.
 run_packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
   fonts-ipafont-gothic
+)
+# What building the Debian package needs on top: dpkg-buildflags and
+# dpkg-shlibdeps, file for cpack, help2man for the vornel-ladder man page.
+package_packages=(
+  dpkg-dev file help2man
 )
 # What building and running every test needs on top.
 test_packages=(
@@ -16,17 +21,23 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick time
   ngspice
-  dpkg-dev file desktop-file-utils
+  desktop-file-utils appstream lintian man-db librsvg2-bin
   locales fonts-noto-cjk
 )
 # Locales the tests run under: the users' own, a decimal comma, and a
 # decimal point of two bytes.
 test_locales=(ja_JP de_DE ps_AF)
 
-wanted=("${run_packages[@]}")
-if [[ "${1:-run}" == test ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+mode=${1:-run}
+case $mode in
+  run) wanted=("${run_packages[@]}") ;;
+  package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|package|test" >&2
+    exit 2
+    ;;
+esac
 
 # Generates each wanted locale that is not there yet (as root).
 make_locales() {
@@ -56,6 +67,6 @@ if ((${#missing[@]} > 0)); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [[ "${1:-run}" == test ]]; then
+if [[ $mode == test ]]; then
   make_locales "${test_locales[@]}"
 fi

@@ -11,7 +11,10 @@ fuzz_seconds=${VORNEL_FUZZ_SECONDS:-30}
 scripts/install-deps.sh test
 
 echo "== main build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_BUILD_TESTS=ON -DVORNEL_BUILD_BENCH=ON >/dev/null
+# Built as the Debian package is (hardened flags, every man page), so that its
+# package test can hold the package to lintian.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_BUILD_TESTS=ON -DVORNEL_BUILD_BENCH=ON \
+  -DVORNEL_DEBIAN_PACKAGE=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
