@@ -7,6 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
+  libeigen3-dev
   fonts-ipafont-gothic
 )
 # What building and running every test needs on top.
@@ -14,7 +15,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick time
-  ngspice
+  ngspice python3-scikit-rf
   dpkg-dev file desktop-file-utils
 )
 
