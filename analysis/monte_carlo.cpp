@@ -72,18 +72,16 @@ Result<TrialFigures> Measure(const LadderCircuit& ladder, std::span<const double
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
   for (const double omega : passband_omega) {
-    const detail::ChainPoint p = detail::EvaluateChain(chain, omega, r1, r2);
-    const double delay = (p.dden / p.den).imag();
+    const double delay = detail::GroupDelay(chain, omega, r1, r2);
     lowest = std::min(lowest, delay);
     highest = std::max(highest, delay);
   }
 
   const Result<StepResponse> step = StepResponse::Of(ladder);
   if (!step) return Out::Fail(step.error());
-  const Result<StepMetrics> metrics = step->Metrics();
-  if (!metrics) return Out::Fail(metrics.error());
-  return Out::Ok({*cutoff / kTwoPi, (highest - lowest) * kNanosecondsPerMicrosecond,
-                  metrics->overshoot_percent});
+  const Result<double> overshoot = step->OvershootPercent();
+  if (!overshoot) return Out::Fail(overshoot.error());
+  return Out::Ok({*cutoff / kTwoPi, (highest - lowest) * kNanosecondsPerMicrosecond, *overshoot});
 }
 
 }  // namespace

@@ -165,46 +165,43 @@ StateSpace MakeStateSpace(const Topology& t) {
   return ss;
 }
 
-// The maximum of f on [lo, hi] by golden-section search: (argmax, max).
-std::pair<double, double> GoldenMaximum(const std::function<double(double)>& f, double lo,
-                                        double hi) {
-  constexpr double kInvPhi = 0.6180339887498949;
-  double a = lo, b = hi;
-  double x1 = b - kInvPhi * (b - a), x2 = a + kInvPhi * (b - a);
-  double f1 = f(x1), f2 = f(x2);
-  for (int i = 0; i < 80 && b - a > 1e-15 * std::max(std::abs(a), std::abs(b)); ++i) {
-    if (f1 < f2) {
-      a = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = a + kInvPhi * (b - a);
-      f2 = f(x2);
-    } else {
-      b = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = b - kInvPhi * (b - a);
-      f1 = f(x1);
-    }
+// A function of time with its derivative.
+struct Sloped {
+  double value;
+  double slope;
+};
+
+// A root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is
+// 0): Newton steps, with bisection whenever a step would leave the bracket,
+// down to the last bits.
+double Root(const std::function<Sloped(double)>& f, double lo, double hi) {
+  const bool rising = f(lo).value < f(hi).value;
+  double t = lo + (hi - lo) / 2;
+  for (int i = 0; i < 200; ++i) {
+    const Sloped here = f(t);
+    if (here.value == 0) return t;
+    ((here.value < 0) == rising ? lo : hi) = t;
+    double next = t - here.value / here.slope;
+    if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+    if (std::abs(next - t) <= 1e-15 * std::abs(t) || hi - lo <= 1e-15 * hi) return next;
+    t = next;
   }
-  // The ends count too: the maximum may sit on one of them.
-  std::pair<double, double> best = f1 > f2 ? std::pair{x1, f1} : std::pair{x2, f2};
-  for (const double end : {lo, hi}) {
-    const double fe = f(end);
-    if (fe > best.second) best = {end, fe};
-  }
-  return best;
+  return t;
 }
 
-// A root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0),
-// by bisection down to the last bits.
-double Bisect(const std::function<double(double)>& f, double lo, double hi) {
-  const bool rising = f(lo) < f(hi);
-  for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; ++i) {
-    const double mid = lo + (hi - lo) / 2;
-    ((f(mid) < 0) == rising ? lo : hi) = mid;
+// The maximum of f on [lo, hi] as (time, value): where the slope turns from
+// rising to falling, else at an end.
+std::pair<double, double> Maximum(const std::function<Sloped(double)>& value,
+                                  const std::function<Sloped(double)>& slope, double lo, double hi) {
+  std::pair<double, double> best{lo, value(lo).value};
+  const double at_hi = value(hi).value;
+  if (at_hi > best.second) best = {hi, at_hi};
+  if (slope(lo).value > 0 && slope(hi).value < 0) {
+    const double t = Root(slope, lo, hi);
+    const double v = value(t).value;
+    if (v > best.second) best = {t, v};
   }
-  return lo + (hi - lo) / 2;
+  return best;
 }
 
 }  // namespace
@@ -261,52 +258,33 @@ Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
   return Out::Ok(std::move(step));
 }
 
-double StepResponse::Deviation(double us) const {
+StepResponse::Local StepResponse::Deviation(double us) const {
+  Local out{0.0, 0.0, 0.0};
   if (a_.empty()) {
-    double sum = 0;
     for (std::size_t k = 0; k < poles_.size(); ++k) {
-      sum += (residues_[k] * std::exp(poles_[k] * us)).real();
+      const Complex term = residues_[k] * std::exp(poles_[k] * us);
+      out.value += term.real();
+      out.slope += (term * poles_[k]).real();
+      out.bend += (term * poles_[k] * poles_[k]).real();
     }
-    return sum;
-  }
-  const auto n = static_cast<Eigen::Index>(order_);
-  const Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>
-      a(a_.data(), n, n);
-  const Eigen::Map<const Eigen::RowVectorXd> out(out_.data(), n);
-  const Eigen::Map<const Eigen::VectorXd> z0(z0_.data(), n);
-  const Eigen::MatrixXd e = (a * us).exp();
-  return (out * e * z0).value();
-}
-
-void StepResponse::SampleDeviation(double dt_us, std::size_t count, std::vector<double>& out) const {
-  out.assign(count, 0.0);
-  if (a_.empty()) {
-    // Each mode advances by one constant factor per step.
-    for (std::size_t k = 0; k < poles_.size(); ++k) {
-      const Complex factor = std::exp(poles_[k] * dt_us);
-      Complex term = residues_[k];
-      for (std::size_t i = 0; i < count; ++i) {
-        out[i] += term.real();
-        term *= factor;
-      }
-    }
-    return;
+    return out;
   }
   const auto n = static_cast<Eigen::Index>(order_);
   const Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>
       a(a_.data(), n, n);
   const Eigen::Map<const Eigen::RowVectorXd> row(out_.data(), n);
-  const Eigen::MatrixXd step = (a * dt_us).exp();
-  Eigen::VectorXd z = Eigen::Map<const Eigen::VectorXd>(z0_.data(), n);
-  for (std::size_t i = 0; i < count; ++i) {
-    out[i] = (row * z).value();
-    z = step * z;
-  }
+  const Eigen::Map<const Eigen::VectorXd> z0(z0_.data(), n);
+  const Eigen::VectorXd z = (a * us).exp() * z0;
+  const Eigen::VectorXd az = a * z;
+  out.value = (row * z).value();
+  out.slope = (row * az).value();
+  out.bend = (row * (a * az)).value();
+  return out;
 }
 
 double StepResponse::VoltsAt(double ns) const {
   if (!(ns >= 0)) return 0.0;
-  return final_ + Deviation(ns / kNanosecondsPerMicrosecond);
+  return final_ + Deviation(ns / kNanosecondsPerMicrosecond).value;
 }
 
 std::vector<double> StepResponse::Volts(std::span<const double> ns) const {
@@ -316,7 +294,95 @@ std::vector<double> StepResponse::Volts(std::span<const double> ns) const {
   return out;
 }
 
-Result<StepMetrics> StepResponse::Metrics() const {
+// Samples y(t) − final at t = i·dt, a block at a time, together with
+//   tail[i]:  a bound on |y(t) − final| for every t ≥ t_i, and
+//   slack[i]: a bound on how far the curve can rise above the straight lines
+//             through samples i − 1, i and i + 1, |y''|·dt²/8.
+// In modal form each mode advances by one constant factor per step and both
+// bounds shrink as the modes decay; in dense form the state advances by the
+// matrix exponential of one step and the bounds stay fixed.
+class StepResponse::Sampler {
+ public:
+  Sampler(const StepResponse& step, double dt, double reach, double fastest) : step_(step), dt_(dt) {
+    if (step.a_.empty()) {
+      for (std::size_t k = 0; k < step.poles_.size(); ++k) {
+        const Complex factor = std::exp(step.poles_[k] * dt);
+        const double size = std::abs(step.residues_[k]);
+        modes_.push_back({step.residues_[k].real(), step.residues_[k].imag(), factor.real(),
+                          factor.imag(), size, std::exp(step.poles_[k].real() * dt),
+                          std::norm(step.poles_[k]) * dt * dt / 8, size});
+      }
+      return;
+    }
+    const auto n = static_cast<Eigen::Index>(step.order_);
+    const Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>
+        a(step.a_.data(), n, n);
+    advance_ = (a * dt).exp();
+    state_ = Eigen::Map<const Eigen::VectorXd>(step.z0_.data(), n);
+    fixed_slack_ = reach * fastest * fastest * static_cast<double>(n) * dt * dt / 8;
+  }
+
+  // Appends samples until there are `wanted`.
+  void ExtendTo(std::size_t wanted) {
+    const std::size_t from = dev.size();
+    if (wanted <= from) return;
+    dev.resize(wanted, 0.0);
+    tail.resize(wanted, 0.0);
+    slack.resize(wanted, 0.0);
+    if (step_.a_.empty()) {
+      for (Mode& m : modes_) {
+        for (std::size_t i = from; i < wanted; ++i) {
+          dev[i] += m.re;
+          tail[i] += m.size;
+          slack[i] += m.previous * m.bend;  // at the sample before: the larger
+          const double re = m.re * m.fr - m.im * m.fi;
+          m.im = m.re * m.fi + m.im * m.fr;
+          m.re = re;
+          m.previous = m.size;
+          m.size *= m.decay;
+        }
+      }
+      return;
+    }
+    const Eigen::Map<const Eigen::RowVectorXd> row(step_.out_.data(), state_.size());
+    for (std::size_t i = from; i < wanted; ++i) {
+      dev[i] = (row * state_).value();
+      tail[i] = std::numeric_limits<double>::infinity();
+      slack[i] = fixed_slack_;
+      state_ = advance_ * state_;
+    }
+  }
+
+  [[nodiscard]] double Time(std::size_t i) const { return static_cast<double>(i) * dt_; }
+
+  std::vector<double> dev, tail, slack;
+
+ private:
+  struct Mode {
+    double re, im;    // the term c·e^{λ·t} at the next sample
+    double fr, fi;    // e^{λ·dt}
+    double size;      // |c|·e^{Re λ·t}
+    double decay;     // e^{Re λ·dt}
+    double bend;      // |λ|²·dt²/8
+    double previous;  // size at the sample before
+  };
+  const StepResponse& step_;
+  double dt_;
+  std::vector<Mode> modes_;
+  Eigen::MatrixXd advance_;
+  Eigen::VectorXd state_;
+  double fixed_slack_ = 0;
+};
+
+Result<StepMetrics> StepResponse::Metrics() const { return Measure(true); }
+
+Result<double> StepResponse::OvershootPercent() const {
+  const Result<StepMetrics> m = Measure(false);
+  if (!m) return Result<double>::Fail(m.error());
+  return Result<double>::Ok(m->overshoot_percent);
+}
+
+Result<StepMetrics> StepResponse::Measure(bool all) const {
   using Out = Result<StepMetrics>;
   double slowest = -std::numeric_limits<double>::infinity();  // largest real part
   double fastest = 0;                                          // largest |λ|
@@ -328,12 +394,13 @@ Result<StepMetrics> StepResponse::Metrics() const {
     return Out::Fail("the step response never settles");
   }
 
-  // The span to sample: beyond it the deviation stays under kTailShare of
-  // the final value. In modal form the bound Σ|c_k|·e^{Re λ_k·t} is exact; in
-  // dense form the slowest mode's decay is given a generous margin.
+  // The longest span sampled: beyond it the deviation stays under
+  // kTailShare of the final value. In modal form the bound Σ|c_k|·e^{Re λ_k·t}
+  // is exact; in dense form the slowest mode's decay is given a generous
+  // margin. Sampling usually stops long before.
   const double target = kTailShare * std::abs(final_);
   double span = 1 / -slowest;
-  double bend = 0;  // bound on |y''|, for the sampling margin
+  double reach = 0;  // dense form: a bound on |y − final|
   if (a_.empty()) {
     const auto tail = [&](double t) {
       double sum = 0;
@@ -343,88 +410,105 @@ Result<StepMetrics> StepResponse::Metrics() const {
       return sum;
     };
     while (tail(span) > target && span < kMaxSamples / fastest) span *= 1.25;
-    for (std::size_t k = 0; k < poles_.size(); ++k) {
-      bend += std::abs(residues_[k]) * std::norm(poles_[k]);
-    }
   } else {
     double z0 = 0, out = 0;
     for (std::size_t k = 0; k < order_; ++k) {
       z0 += std::abs(z0_[k]);
       out += std::abs(out_[k]);
     }
-    const double reach = z0 * out + std::abs(final_);
+    reach = z0 * out + std::abs(final_);
     span = 2 * (std::log(reach / target) + 2 * std::log(1.0 + static_cast<double>(order_))) /
            -slowest;
-    bend = reach * fastest * fastest * static_cast<double>(order_);
   }
   const double dt = std::min(span / kMinSamples, kStepPerFastest / fastest);
   const double samples = std::ceil(span / dt) + 1;
   if (!(samples <= kMaxSamples)) return Out::Fail("the step response rings too long to measure");
   const auto count = static_cast<std::size_t>(samples);
 
-  std::vector<double> dev;
-  SampleDeviation(dt, count, dev);
-  const auto time = [&](std::size_t i) { return static_cast<double>(i) * dt; };
-  const auto deviation = [&](double t) { return Deviation(t); };
-  // How far the true curve can stray from the straight line through two
-  // samples: |y''|·dt²/8.
-  const double margin = bend * dt * dt / 8;
+  Sampler s(*this, dt, reach, fastest);
+  const auto deviation = [this](double level, double sign) {
+    return [this, level, sign](double t) {
+      const Local l = Deviation(t);
+      return Sloped{sign * l.value - level, sign * l.slope};
+    };
+  };
+  const auto slope = [this](double sign) {
+    return [this, sign](double t) {
+      const Local l = Deviation(t);
+      return Sloped{sign * l.slope, sign * l.bend};
+    };
+  };
 
   StepMetrics m{final_, 0.0, std::nullopt, 0.0, 0.0};
+  double best = 0;  // highest deviation found so far
+  const double band = 0.01 * std::abs(final_);
+  const double level10 = -0.9 * final_;  // 10 % and 90 % of the final value, as deviations
+  const double level90 = -0.1 * final_;
+  std::optional<double> t10, t90;
+  // The last excursion outside the ±1 % band: the interval the band is
+  // crossed in for the last time, and the sign of the excursion.
+  double out_from = 0, out_to = 0, out_sign = 1;
+  bool ever_out = false;
 
-  // Overshoot: refine every sampled local maximum that could be the peak.
-  const auto top = std::max_element(dev.begin(), dev.end());
-  if (*top + margin > 0) {
-    double best = -std::numeric_limits<double>::infinity();
-    double best_t = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const bool local = (i == 0 || dev[i] >= dev[i - 1]) && (i + 1 == count || dev[i] >= dev[i + 1]);
-      if (!local || dev[i] < *top - 2 * margin) continue;
-      const auto [t, value] =
-          GoldenMaximum(deviation, time(i == 0 ? 0 : i - 1), time(std::min(i + 1, count - 1)));
-      if (value > best) {
-        best = value;
-        best_t = t;
+  constexpr std::size_t kBlock = 256;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 1 >= s.dev.size()) s.ExtendTo(std::min(count, s.dev.size() + kBlock));
+    const std::vector<double>& dev = s.dev;
+    const bool has_next = i + 1 < count;
+    const double before = i > 0 ? s.Time(i - 1) : 0.0;
+    const double after = has_next ? s.Time(i + 1) : s.Time(i);
+
+    // Overshoot: each sampled local maximum that could top the best so far.
+    const bool local = (i == 0 || dev[i] >= dev[i - 1]) && (!has_next || dev[i] >= dev[i + 1]);
+    if (local && dev[i] + s.slack[i] > best) {
+      const auto [t, v] = Maximum(deviation(0, 1), slope(1), before, after);
+      if (v > best) {
+        best = v;
+        m.overshoot_percent = v / final_ * 100;
+        m.peak_ns = t * kNanosecondsPerMicrosecond;
       }
     }
-    if (best > 0) {
-      m.overshoot_percent = best / final_ * 100;
-      m.peak_ns = best_t * kNanosecondsPerMicrosecond;
+    if (!all) {
+      if (s.tail[i] <= best) break;
+      continue;
     }
-  }
 
-  // Rise time: the first samples at or above 10 % and 90 % of the final value,
-  // then the crossing between each and the sample before it.
-  const auto first_reaching = [&](double share) {
-    const double level = (share - 1) * final_;  // as a deviation
-    std::size_t i = 0;
-    while (i < count && dev[i] < level) ++i;
-    if (i == 0) return 0.0;
-    if (i == count) return time(count - 1);
-    return Bisect([&](double t) { return Deviation(t) - level; }, time(i - 1), time(i));
-  };
-  m.rise_ns = (first_reaching(0.9) - first_reaching(0.1)) * kNanosecondsPerMicrosecond;
+    // Rise: the first samples at or above 10 % and 90 %, then the crossing
+    // between each and the sample before it.
+    for (auto [level, found] : {std::pair{level10, &t10}, std::pair{level90, &t90}}) {
+      if (*found || dev[i] < level) continue;
+      *found = i == 0 ? 0.0 : Root(deviation(level, 1), before, s.Time(i));
+    }
 
-  // Settling: from the end backwards, the last sample outside the ±1 % band,
-  // or the last local peak of |deviation| that reaches outside it between
-  // samples; the band is crossed for the last time just after it.
-  const double band = 0.01 * std::abs(final_);
-  const auto outside = [&](double t) { return std::abs(Deviation(t)) - band; };
-  for (std::size_t i = count; i-- > 0;) {
+    // Settling: a sample outside the band, or a peak of |deviation| between
+    // samples that reaches outside it.
     const double e = std::abs(dev[i]);
+    const double sign = dev[i] < 0 ? -1 : 1;
     if (e > band) {
-      m.settling_ns = (i + 1 < count ? Bisect(outside, time(i), time(i + 1)) : time(i)) *
-                      kNanosecondsPerMicrosecond;
-      break;
+      out_from = s.Time(i);
+      out_to = after;
+      out_sign = sign;
+      ever_out = true;
+    } else if (i > 0 && has_next && e >= std::abs(dev[i - 1]) && e >= std::abs(dev[i + 1]) &&
+               e >= band - s.slack[i]) {
+      const auto [t, v] = Maximum(deviation(0, sign), slope(sign), before, after);
+      if (v > band) {
+        out_from = t;
+        out_to = after;
+        out_sign = sign;
+        ever_out = true;
+      }
     }
-    const bool peak = i > 0 && i + 1 < count && e >= std::abs(dev[i - 1]) && e >= std::abs(dev[i + 1]);
-    if (!peak || e < band - margin) continue;
-    const auto [t, value] = GoldenMaximum([&](double s) { return std::abs(Deviation(s)); },
-                                          time(i - 1), time(i + 1));
-    if (value > band) {
-      m.settling_ns = Bisect(outside, t, time(i + 1)) * kNanosecondsPerMicrosecond;
-      break;
-    }
+
+    // Nothing later can change any figure.
+    if (t90 && s.tail[i] <= best && s.tail[i] <= band) break;
+  }
+  if (!all) return Out::Ok(m);
+
+  m.rise_ns = (t90.value_or(s.Time(count - 1)) - t10.value_or(0.0)) * kNanosecondsPerMicrosecond;
+  if (ever_out) {
+    const double t = out_to > out_from ? Root(deviation(band, out_sign), out_from, out_to) : out_from;
+    m.settling_ns = t * kNanosecondsPerMicrosecond;
   }
   return Out::Ok(m);
 }

@@ -46,13 +46,25 @@ class StepResponse {
   // not settle (a pole on the imaginary axis) or rings too long to sample.
   [[nodiscard]] Result<StepMetrics> Metrics() const;
 
+  // Only the overshoot of Metrics(), in % (the same value), found sooner:
+  // sampling stops as soon as nothing later can top the highest peak.
+  [[nodiscard]] Result<double> OvershootPercent() const;
+
  private:
   StepResponse() = default;
 
-  // y(t) − final and its derivative, t in µs, t ≥ 0.
-  [[nodiscard]] double Deviation(double us) const;
-  // Samples of y(t) − final at t = k·dt, k = 0..count−1.
-  void SampleDeviation(double dt_us, std::size_t count, std::vector<double>& out) const;
+  // y(t) − final and its first two derivatives in t (µs), t ≥ 0.
+  struct Local {
+    double value;
+    double slope;
+    double bend;
+  };
+  [[nodiscard]] Local Deviation(double us) const;
+  // Samples of y(t) − final in blocks, with bounds on what lies between and
+  // after them.
+  class Sampler;
+  // Metrics(), or with `all` false only its overshoot.
+  [[nodiscard]] Result<StepMetrics> Measure(bool all) const;
 
   double final_ = 0.0;
   // Modal form: y(t) − final = Re Σ c_k·e^{λ_k·t}, t in µs.
