@@ -147,9 +147,11 @@ TEST(OvershootTest, EachDesignOvershootsAsComputedIndependently) {
       return o.family == d.plan->family && o.order == d.plan->order;
     });
     ASSERT_NE(expected, std::end(kOvershoots));
-    const Result<StepMetrics> m = StepResponse::Of(d.ladder)->Metrics();
+    const StepResponse step = *StepResponse::Of(d.ladder);
+    const Result<StepMetrics> m = step.Metrics();
     ASSERT_TRUE(m.ok()) << m.error();
     EXPECT_NEAR(m->overshoot_percent, expected->percent, kOvershootTolerance);
+    EXPECT_EQ(*step.OvershootPercent(), m->overshoot_percent) << "the quick path finds the same peak";
     EXPECT_NEAR(m->final_volts, 0.5, 1e-15);
     if (d.plan->family == Family::Gaussian) {
       EXPECT_LT(m->overshoot_percent, 0.07);
