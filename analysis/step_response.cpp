@@ -28,6 +28,10 @@ constexpr double kMaxSamples = 1 << 22;
 // Modal sums whose terms are this much larger than the response itself lose
 // too many digits to cancellation; such a model is solved densely.
 constexpr double kMaxCancellation = 1e6;
+// The widest spread of |λ| (fastest mode over slowest) whose slowest modes
+// double precision still resolves to about 1e-6: eigenvalues carry an error
+// near 1e-16 of the largest.
+constexpr double kMaxSpread = 1e10;
 
 // A series branch between nodes k and k + 1: inductors in a row add up.
 struct Branch {
@@ -204,6 +208,25 @@ std::pair<double, double> Maximum(const std::function<Sloped(double)>& value,
   return best;
 }
 
+// Nothing when every pole lies in the left half-plane and their sizes are
+// within kMaxSpread of each other, as for any ladder between two resistances
+// that double precision can resolve; else why not.
+Status CheckPoles(std::span<const Complex> poles) {
+  double fastest = 0;
+  double slowest = std::numeric_limits<double>::infinity();
+  for (const Complex& p : poles) {
+    if (!(p.real() < 0) || !std::isfinite(std::abs(p))) {
+      return "the ladder's values lie too far apart for its step response";
+    }
+    fastest = std::max(fastest, std::abs(p));
+    slowest = std::min(slowest, std::abs(p));
+  }
+  if (fastest > kMaxSpread * slowest) {
+    return "the ladder's time constants lie more than 1e10 apart, too far for its step response";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
@@ -240,6 +263,7 @@ Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
     const double reach = std::abs(step.final_) + (ss.c.cwiseAbs() * z0.cwiseAbs()).value();
     const bool exact = std::isfinite(size) && size <= kMaxCancellation * reach &&
                        (vectors * w - z0.cast<Complex>()).norm() <= 1e-9 * z0.norm();
+    if (Status bad = CheckPoles(step.poles_)) return Out::Fail(std::move(*bad));
     if (exact) return Out::Ok(std::move(step));
     step.residues_.clear();
   }
@@ -254,6 +278,7 @@ Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
   if (step.poles_.empty()) {
     const Eigen::VectorXcd poles = ss.a.eigenvalues();
     step.poles_.assign(poles.begin(), poles.end());
+    if (Status bad = CheckPoles(step.poles_)) return Out::Fail(std::move(*bad));
   }
   return Out::Ok(std::move(step));
 }

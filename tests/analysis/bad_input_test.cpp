@@ -171,6 +171,24 @@ TEST(BadInputTest, PlanDrawingsThatAreNotFilled) {
   EXPECT_NE(shown.error().find("unusable"), std::string::npos) << shown.error();
 }
 
+TEST(BadInputTest, StepResponseOfTimeConstantsTooFarApartIsRefused) {
+  // Two 100 pF capacitors side by side, one with an ESR of 1 nanohm: charge
+  // sloshes between them at 1/(ESR·50 pF) = 2e19 per second, beside the
+  // section's 1e7 per second, too far apart to resolve both.
+  const LadderCircuit stiff{50, 50, {{SeriesInductor, 5, std::nullopt, 0},
+                                     {ShuntCapacitor, 100, std::nullopt, 0},
+                                     {ShuntCapacitor, 100, std::nullopt, 1e-9}}};
+  const Result<StepResponse> step = StepResponse::Of(stiff);
+  ASSERT_FALSE(step.ok());
+  EXPECT_NE(step.error().find("1e10 apart"), std::string::npos) << step.error();
+  const double mhz[] = {1.0};
+  EXPECT_TRUE(Sweep(stiff, mhz).ok()) << "the frequency response has no such limit";
+  // A milliohm (2e13 per second) is still resolved.
+  LadderCircuit fine = stiff;
+  fine.elements[2].esr_ohms = 1e-3;
+  EXPECT_TRUE(StepResponse::Of(fine).ok());
+}
+
 TEST(BadInputTest, StepResponseThatNeverSettlesIsRefused) {
   // 1 µH and 1 µF ring at 1 rad/µs, but 1e-7 ohms in and 1e9 ohms out damp
   // them at only 5e-8 per µs: millions of periods before it settles.
