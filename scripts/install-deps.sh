@@ -7,6 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
+  libeigen3-dev
   fonts-ipafont-gothic
 )
 # What building the Debian package needs on top: dpkg-buildflags and
@@ -20,7 +21,7 @@ test_packages=(
   libboost-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick time
-  ngspice
+  ngspice python3-scikit-rf
   desktop-file-utils appstream lintian man-db librsvg2-bin
   locales fonts-noto-cjk
 )

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/cutoff.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "analysis/cutoff_search.h"
+
+namespace vornel::analysis {
+namespace detail {
+namespace {
+
+// Step of the upward scan: small enough not to step over a ripple that dips
+// to half power and back, large enough to reach any cut-off quickly.
+constexpr double kScanRatio = 1.02;
+// How far the scan goes from its start before giving up, either way.
+constexpr int kScanSteps = 6000;  // 1.02^6000 ≈ 1e51
+// The bisection ends when the bracket is this narrow, relative.
+constexpr double kBracket = 1e-14;
+
+}  // namespace
+
+double RoughCutoffOmega(const std::vector<ChainElement>& chain, double r1, double r2) {
+  // The sum of each element's time constant against the terminations seen
+  // in series (inductors) or in parallel (capacitors), µs.
+  const double series_r = r1 + r2;
+  const double parallel_r = r1 * r2 / (r1 + r2);
+  double tau = 0;
+  for (const ChainElement& e : chain) tau += e.series ? e.reactive / series_r : e.reactive * parallel_r;
+  return 1 / tau;
+}
+
+std::optional<double> HalfPowerOmega(const std::vector<ChainElement>& chain, double r1, double r2,
+                                     double start_omega) {
+  const double half = PowerGain(chain, 0.0, r1, r2) / 2;
+  const auto above = [&](double omega) { return PowerGain(chain, omega, r1, r2) > half; };
+
+  // Bracket the first crossing: lo above half power, hi at or below it.
+  double lo = start_omega;
+  double hi = start_omega;
+  if (above(start_omega)) {
+    int steps = 0;
+    do {
+      lo = hi;
+      hi = lo * kScanRatio;
+      if (++steps > kScanSteps) return std::nullopt;
+    } while (above(hi));
+  } else {
+    // Already past it: walk down until the level is back above half power,
+    // then the crossing lies in the last step.
+    int steps = 0;
+    do {
+      hi = lo;
+      lo = hi / kScanRatio;
+      if (++steps > kScanSteps) return std::nullopt;
+    } while (!above(lo));
+  }
+  while (hi - lo > kBracket * hi) {
+    const double mid = lo + (hi - lo) / 2;
+    (above(mid) ? lo : hi) = mid;
+  }
+  return lo + (hi - lo) / 2;
+}
+
+}  // namespace detail
+
+Result<double> CutoffMhz(const LadderCircuit& ladder) {
+  if (Status bad = Validate(ladder)) return Result<double>::Fail(std::move(*bad));
+  const std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
+  const double r1 = ladder.source_ohms;
+  const double r2 = ladder.load_ohms;
+  // The scan starts well below any cut-off the rough estimate could mean.
+  const double start = detail::RoughCutoffOmega(chain, r1, r2) / 16;
+  const std::optional<double> omega = detail::HalfPowerOmega(chain, r1, r2, start);
+  if (!omega || !std::isfinite(*omega)) {
+    return Result<double>::Fail("the response never falls 3 dB below its DC level");
+  }
+  return Result<double>::Ok(*omega / (2 * std::numbers::pi));
+}
+
+}  // namespace vornel::analysis

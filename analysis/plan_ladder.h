@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Ladders of the window's designs: one drawing of one plan, designed for a
+// frequency and impedance exactly as a button press computes it.
+
+#include "analysis/ladder_circuit.h"
+#include "analysis/result.h"
+#include "calc/ladder_plan.h"
+
+namespace vornel::analysis {
+
+enum class ValueSet {
+  Ideal,  // each element's value before any rounding (a whole-number box unrounded)
+  Shown,  // each box's text as the window shows it, read back with NumericValue
+};
+
+// The cut-off a design for `mhz` aims at, MHz: the plans scale by ω = 6.28·f,
+// so the true cut-off is f × 6.28 ÷ 2π, a little below f.
+[[nodiscard]] double DesignCutoffMhz(double mhz);
+
+// The `drawing` of `plan` designed for `mhz` (MHz) and `ohms`, between a
+// source and a load of `ohms`, lossless, with the values of `set`. Fails when
+// the plan does not fill that drawing, or a value is unusable (a shown text
+// that reads as 0, say).
+[[nodiscard]] Result<LadderCircuit> PlanLadder(const LadderPlan& plan, Ladder drawing, double mhz,
+                                               double ohms, ValueSet set);
+
+}  // namespace vornel::analysis
