@@ -15,10 +15,11 @@ using testing::ProcessResult;
 using testing::RunProcess;
 using testing::TempDir;
 
-ProcessResult RunLadderTool(std::vector<std::string> args) {
+ProcessResult RunLadderTool(std::vector<std::string> args,
+                            testing::OutputTarget target = testing::OutputTarget::File) {
   args.insert(args.begin(), VORNEL_LADDER_PATH);
   const TempDir dir;
-  return RunProcess(args, dir);
+  return RunProcess(args, dir, target);
 }
 
 std::string Warnings(std::string_view frequency, std::string_view impedance) {
@@ -102,6 +103,35 @@ TEST(ExitStatusTest, ADesignGoesToStandardOutputOnly) {
   for (const char* expect : {"Text3  1.71 ", "Text5  183.3 ", "Text6  684. ", "Text4  .46 "}) {
     EXPECT_NE(result.out.find(expect), std::string::npos) << expect << "\n" << result.out;
   }
+}
+
+// Output that cannot be written is never a success, however large it is:
+// standard output's buffer is 4 KiB, and a failure inside it once went unseen.
+TEST(ExitStatusTest, UnwritableOutputIsAFailureWithOneLine) {
+  using testing::OutputTarget;
+  const std::vector<std::string> outputs[] = {
+      {"bessel", "2", "10", "50"},                                       // a few hundred bytes
+      {"--version"},                                                     // one line
+      {"--format=json", "bessel", "9", "1", "1.7976931348623157E308"},  // more than 4 KiB
+      {"--standard=E96", "bessel", "9", "1", "1.7976931348623157E308"},
+  };
+  for (const auto& args : outputs) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    const ProcessResult written = RunLadderTool(args);
+    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_FALSE(written.out.empty());
+    for (const OutputTarget target : {OutputTarget::DevFull, OutputTarget::ClosedPipe}) {
+      const bool full = target == OutputTarget::DevFull;
+      SCOPED_TRACE(full ? "/dev/full" : "closed pipe");
+      const ProcessResult result = RunLadderTool(args, target);
+      EXPECT_EQ(result.signal, 0) << "killed by a signal";
+      EXPECT_EQ(result.status, 1);
+      const std::string reason = full ? "No space left on device" : "Broken pipe";
+      EXPECT_EQ(result.err, "vornel-ladder: cannot write standard output: " + reason + "\n");
+    }
+  }
+  EXPECT_GT(RunLadderTool(outputs[2]).out.size(), 4096u);
+  EXPECT_GT(RunLadderTool(outputs[3]).out.size(), 4096u);
 }
 
 }  // namespace
