@@ -167,7 +167,8 @@ Options:
   --version                 print the version
 
 Exit status: 0 done; 1 input out of range (the window's two warnings go to
-standard error) or output not writable; 2 usage error.
+standard error), a design whose values lie beyond the double range in the
+asked form, or output not writable; 2 usage error.
 )";
 }
 
@@ -193,13 +194,24 @@ RunResult RunDesigner(std::span<const std::string_view> args) {
   Design& design = outcome.design;
   if (options.series) AddStandardValues(design, *options.series);
 
-  if (options.spice) {
-    const Ladder first = Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
-                                                                           : Ladder::ShuntFirst;
-    const Ladder ladder = options.ladder.value_or(first);
-    return {kExitDone, SpiceNetlist(design, ladder), {}};
+  const auto refuse = [](std::string_view reason) {
+    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n"};
+  };
+  std::optional<Ladder> ladder = options.ladder;
+  if (options.spice && !ladder) {
+    // The netlist holds one ladder: the first the button fills.
+    ladder = Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
+                                                                : Ladder::ShuntFirst;
   }
-  if (options.ladder) design.elements = LadderElements(design, *options.ladder);
+  if (ladder) design.elements = LadderElements(design, *ladder);
+  if (const auto reason = UnprintableValue(design, options.series)) {
+    return refuse("cannot write this design: " + *reason);
+  }
+  if (options.spice) {
+    NetlistOutcome netlist = SpiceNetlist(design, *ladder);
+    if (!netlist.error.empty()) return refuse(netlist.error);
+    return {kExitDone, std::move(netlist.netlist), {}};
+  }
   return {kExitDone, FormatDesign(design, options.format, options.series), {}};
 }
 

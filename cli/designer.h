@@ -17,6 +17,7 @@ namespace vornel::cli {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitOutOfRange = 1;  // the window would show its warnings
+inline constexpr int kExitUnwritable = 1;  // a value would print as 0, inf or nan
 inline constexpr int kExitFailure = 1;     // standard output could not be written
 inline constexpr int kExitUsage = 2;
 
