@@ -161,6 +161,73 @@ TEST(ParseArgumentsTest, PicksTheButtonOfFamilyAndOrder) {
   }
 }
 
+// GNU style, consistently: options anywhere, help wherever it stands unless
+// an argument before it is already wrong; "-" and a letter is an option,
+// "-" and anything else an operand.
+TEST(ParseArgumentsTest, OptionsAnywhereAndUnknownOnesNamed) {
+  const struct {
+    std::vector<std::string_view> args;
+    Action action;
+    std::string error;
+  } cases[] = {
+      {{"bessel", "3", "10", "-h"}, Action::Help, ""},
+      {{"bessel", "3", "10", "50", "--help"}, Action::Help, ""},
+      {{"-h", "bessel", "3", "10", "50", "60"}, Action::Help, ""},
+      {{"bessel", "--version", "3"}, Action::Version, ""},
+      {{"--format", "xml", "-h"}, Action::Design, "unknown format 'xml'"},
+      {{"bessel", "3", "-x", "10", "50"}, Action::Design, "unknown option '-x'"},
+      {{"bessel", "3", "10", "50", "-H"}, Action::Design, "unknown option '-H'"},
+      {{"-hx", "bessel", "3", "10", "50"}, Action::Design, "unknown option '-hx'"},
+      {{"--verbose=yes", "bessel", "3", "10", "50"}, Action::Design, "unknown option '--verbose'"},
+      {{"--spice=1", "bessel", "3", "10", "50"}, Action::Design, "--spice takes no value"},
+      {{"--help=1"}, Action::Design, "--help takes no value"},
+      {{"bessel", "3", "10", "50", "--ladder"}, Action::Design,
+       "--ladder needs a value: series-first|shunt-first"},
+      {{"bessel", "3", "-5", "-.5"}, Action::Design, ""},     // negative numbers are operands
+      {{"bessel", "3", "-", "-１０"}, Action::Design, ""},    // so is a lone "-"
+      {{"--", "-h", "3", "10", "50"}, Action::Design, "unknown family '-h'"},
+      {{"--format=csv", "--spice", "bessel", "3", "10", "50"}, Action::Design,
+       "--spice and --format exclude each other"},
+      {{"--format=table", "--spice", "bessel", "3", "10", "50"}, Action::Design,
+       "--spice and --format exclude each other"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const ParsedArguments parsed = ParseArguments(c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(parsed.options.action, c.action);
+    }
+  }
+}
+
+// A bad operand is echoed short and escaped, however long or odd it is.
+TEST(ParseArgumentsTest, EchoesBadOperandsShortAndEscaped) {
+  const std::string huge(10'000'000, 'z');
+  const struct {
+    std::vector<std::string_view> args;
+    std::string error;
+  } cases[] = {
+      {{huge, "3", "10", "50"}, "unknown family '" + std::string(40, 'z') + "'... (10000000 bytes)"},
+      {{"bes\x1b[2J\xff\nsel", "3", "10", "50"}, "unknown family 'bes\\x1B[2J\\xFF\\nsel'"},
+      {{"--format", huge, "bessel", "3", "10", "50"},
+       "unknown format '" + std::string(40, 'z') + "'... (10000000 bytes)"},
+      {{"--standard=E\t6", "bessel", "3", "10", "50"}, "unknown series 'E\\t6'"},
+      {{"--ladder=\x7f", "bessel", "3", "10", "50"}, "unknown ladder '\\x7F'"},
+      {{"--\xe2\x80\xae", "bessel", "3", "10", "50"}, "unknown option '--\\u202E'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error.substr(0, 60));
+    const RunResult result = Designer(c.args);
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("vornel-ladder: " + c.error + "\n")) << result.err;
+    EXPECT_LT(result.err.size(), 300u);
+  }
+}
+
 TEST(FormatTest, CsvHasAHeaderAndOneRowPerElement) {
   const RunResult result =
       Designer({"--format", "csv", "--standard", "E24", "bessel", "7", "10", "50"});

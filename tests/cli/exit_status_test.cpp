@@ -67,6 +67,7 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
       {"--spice", "--ladder", "shunt-first", "constant-k", "2", "10", "50"},
       {"--spice", "--format", "csv", "bessel", "5", "10", "50"},
       {"--verbose", "bessel", "5", "10", "50"},
+      {"bessel", "5", "-x", "10", "50"},
   };
   for (const auto& args : cases) {
     std::string line;
