@@ -56,6 +56,13 @@ constexpr long double kRelativeSlack = 7e-15L;
   std::abort();
 }
 
+// A number for a failure message, with a point whatever the locale says.
+std::string Shortest(long double value) {
+  std::array<char, 64> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  return std::string(buffer.data(), end);
+}
+
 std::size_t Decimals(std::string_view pattern) { return pattern.size() - pattern.find('.') - 1; }
 
 // The C locale, for strtod_l whatever the process's locale is.
@@ -222,11 +229,9 @@ std::optional<double> ReferenceReading(std::string_view text) {
 void CheckReading(std::string_view text, std::optional<double> read) {
   const std::optional<double> expect = ReferenceReading(text);
   if (expect.has_value() != read.has_value() || (expect && *expect != *read)) {
-    char detail[96];
-    std::snprintf(detail, sizeof detail, "read %.17g (%s), strtod %.17g (%s)", read.value_or(0),
-                  read ? "a number" : "beyond range", expect.value_or(0),
-                  expect ? "a number" : "beyond range");
-    Fail("NumericValue differs from the reference reading", detail);
+    const auto show = [](std::optional<double> v) { return v ? Shortest(*v) : "beyond range"; };
+    Fail("NumericValue differs from the reference reading",
+         "read " + show(read) + ", strtod " + show(expect));
   }
 }
 
@@ -317,9 +322,8 @@ PressTexts CheckPress(const LadderPlan& plan, std::string_view frequency,
     }
     const long double exact = ReferenceValue(*out, *f, *r);
     if (std::fabs(ReadBack(text) - exact) > Tolerance(*out, exact)) {
-      char value[48];
-      std::snprintf(value, sizeof value, " exact %.17Lg", exact);
-      fail("a shown text lies more than half a unit from the exact value", detail + value);
+      fail("a shown text lies more than half a unit from the exact value",
+           detail + " exact " + Shortest(exact));
     }
     texts[box] = text;
     out = nullptr;
@@ -411,10 +415,10 @@ void CheckScaling(const LadderPlan& plan, const PressTexts& texts, double f, dou
     const long double gap = grows ? std::fabs(b - k * a) : std::fabs(b * k - a);
     const long double allowed = grows ? tb + k * ta : k * tb + ta;
     if (gap > allowed) {
-      char detail[160];
-      std::snprintf(detail, sizeof detail, "%s %s: %s at f=%.17g R=%.17g, %s at f=%.17g R=%.17g",
-                    CommandName(plan.button).c_str(), BoxName(out.box).c_str(),
-                    texts.at(out.box).c_str(), f, r, scaled_texts.at(out.box).c_str(), sf, sr);
+      const std::string detail = CommandName(plan.button) + " " + BoxName(out.box) + ": " +
+                                 texts.at(out.box) + " at f=" + Shortest(f) + " R=" +
+                                 Shortest(r) + ", " + scaled_texts.at(out.box) + " at f=" +
+                                 Shortest(sf) + " R=" + Shortest(sr);
       Fail("a scaled press does not scale", detail);
     }
   }
