@@ -214,24 +214,25 @@ the window, the text the window shows, and the exact value in µH or pF.
   IMPEDANCE_OHMS  source and load impedance in ohms, read likewise
 
 Options may stand before, between or after the operands. An option is "--"
-and a name or "-" and a letter, so "-5" is an operand, as is all after "--".
+and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
 )";
   // Descriptions start in one column; an option too wide for it puts its
   // description on the next line.
   constexpr std::size_t kDescriptionColumn = 32;
   for (const OptionRow& row : kOptionRows) {
     std::string line = "  " + (row.letter != '\0' ? "" : std::string(4, ' ')) + OptionColumn(row);
-    std::string_view help = row.help;
-    for (bool first = true; first || !help.empty(); first = false) {
+    if (line.size() + 2 > kDescriptionColumn) {
+      text += line + "\n";
+      line.clear();
+    }
+    // One output line per line of the row's help, all in the description column.
+    for (std::string_view help = row.help;;) {
       const std::size_t end = help.find('\n');
-      if (line.size() + 2 > kDescriptionColumn) {
-        text += line + "\n";
-        line.clear();
-      }
       line.append(kDescriptionColumn - line.size(), ' ');
       text += line + std::string(help.substr(0, end)) + "\n";
       line.clear();
-      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
     }
   }
   text += R"(
