@@ -16,8 +16,9 @@ from decimal import Decimal, getcontext
 
 getcontext().prec = 40
 
-# Prototype values g1..gn of every button (from the published tables; the
-# constant-K ladder uses half sections at both ends).
+# Prototype values g1..gn of every button, as the plan tables in calc/ hold
+# them (tests/calc checks those against the filters' defining responses); the
+# constant-K ladder uses half sections at both ends.
 G = {
     "bessel": {
         2: [2.147805, 0.575503],
