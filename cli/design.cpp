@@ -1,6 +1,7 @@
 #include "cli/design.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calc/run_ladder_plan.h"
 
@@ -43,6 +44,26 @@ DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
 
 void AddStandardValues(Design& design, Series series) {
   for (DesignedElement& e : design.elements) e.standard = NearestStandard(e.value, series);
+}
+
+std::optional<std::string> UnprintableValue(const Design& design, std::optional<Series> series) {
+  const auto usable = [](double v) { return std::isfinite(v) && v > 0.0; };
+  for (const DesignedElement& e : design.elements) {
+    if (!usable(e.value)) {
+      return ElementDescription(e) + " comes out below the double range in " +
+             std::string(UnitName(e.kind));
+    }
+    if (series && !(e.standard && usable(Scaled(*e.standard)))) {
+      return ElementDescription(e) + " has no " + std::string(SeriesName(*series)) +
+             " value within the double range";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ElementDescription(const DesignedElement& element) {
+  return std::string(ElementLetter(element.kind)) + std::to_string(element.position) + " of the " +
+         std::string(LadderName(element.ladder)) + " ladder (" + BoxName(element.box) + ")";
 }
 
 std::vector<DesignedElement> LadderElements(const Design& design, Ladder ladder) {

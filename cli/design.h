@@ -46,6 +46,16 @@ struct DesignOutcome {
 // Sets `standard` on every element to its nearest value in `series`.
 void AddStandardValues(Design& design, Series series);
 
+// Why `design` cannot be printed, naming the first element whose value, or
+// standard value when one was asked for, is not a positive finite number
+// (a value below the double range comes out as 0); nullopt when all are.
+// `series` is the series the standard values were asked from, if any.
+[[nodiscard]] std::optional<std::string> UnprintableValue(const Design& design,
+                                                          std::optional<Series> series);
+
+// "C2 of the series-first ladder (Text10)": one element, for messages.
+[[nodiscard]] std::string ElementDescription(const DesignedElement& element);
+
 // The elements of one ladder of `design`, positions ascending.
 [[nodiscard]] std::vector<DesignedElement> LadderElements(const Design& design, Ladder ladder);
 

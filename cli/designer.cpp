@@ -5,6 +5,7 @@
 
 #include "calc/plans.h"
 #include "cli/design.h"
+#include "cli/quoted_text.h"
 #include "cli/spice_netlist.h"
 
 namespace vornel::cli {
@@ -45,12 +46,92 @@ std::optional<Ladder> LadderFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// Each option's effect on the options; the text says what is wrong with the
+// value, empty when it is fine.
+std::string SetHelp(Options& options, std::string_view) {
+  options.action = Action::Help;
+  return {};
+}
+
+std::string SetVersion(Options& options, std::string_view) {
+  options.action = Action::Version;
+  return {};
+}
+
+std::string SetSpice(Options& options, std::string_view) {
+  options.spice = true;
+  return {};
+}
+
+std::string SetFormat(Options& options, std::string_view value) {
+  const auto format = FormatFromName(value);
+  if (!format) return "unknown format " + QuotedText(value);
+  options.format = *format;
+  options.format_given = true;
+  return {};
+}
+
+std::string SetLadder(Options& options, std::string_view value) {
+  options.ladder = LadderFromName(value);
+  return options.ladder ? std::string() : "unknown ladder " + QuotedText(value);
+}
+
+std::string SetStandard(Options& options, std::string_view value) {
+  options.series = SeriesFromName(value);
+  return options.series ? std::string() : "unknown series " + QuotedText(value);
+}
+
+struct OptionRow {
+  std::string_view name;        // "--format"
+  char letter;                  // the short form "-h", or '\0'
+  std::string_view value_name;  // "table|csv|json"; empty for an option without a value
+  std::string_view help;        // lines for --help, '\n' between them
+  std::string (*apply)(Options& options, std::string_view value);
+};
+
+// clang-format off
+// Every option, in the order --help lists them.
+constexpr OptionRow kOptionRows[] = {
+  {"--format",   '\0', "table|csv|json", "output format (default: table)", SetFormat},
+  {"--ladder",   '\0', "series-first|shunt-first",
+   "print only that ladder (one the button fills)", SetLadder},
+  {"--standard", '\0', "E12|E24|E96", "add each element's nearest standard value", SetStandard},
+  {"--spice",    '\0', "",
+   "print a SPICE netlist of one ladder instead (the\n--ladder one, else the first the button fills),\n"
+   "using the standard values when --standard is\ngiven; its source is AC 2 V behind the source\n"
+   "resistor, so the passband reads 0 dB at the load", SetSpice},
+  {"--help",     'h',  "", "print this help", SetHelp},
+  {"--version",  '\0', "", "print the version", SetVersion},
+};
+// clang-format on
+
+// The row of a long option name ("--format") or a short one ("-h").
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptionRows) {
+    if (name == row.name) return &row;
+    if (row.letter != '\0' && name.size() == 2 && name[0] == '-' && name[1] == row.letter) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An option is "--" and a name, or "-" and a letter; anything else,
+// "-5" and "-" included, is an operand.
+bool LooksLikeOption(std::string_view arg) {
+  return arg.size() >= 2 && arg[0] == '-' && (arg[1] == '-' || IsAsciiLetter(arg[1]));
+}
+
 ParsedArguments Fail(std::string message) { return {Options{}, std::move(message)}; }
 
-ParsedArguments Only(Action action) {
-  Options options;
-  options.action = action;
-  return {options, {}};
+// The "--name ..." column of one option in --help.
+std::string OptionColumn(const OptionRow& row) {
+  std::string column = row.letter != '\0' ? std::string("-") + row.letter + ", " : "";
+  column += row.name;
+  if (!row.value_name.empty()) column += " " + std::string(row.value_name);
+  return column;
 }
 
 }  // namespace
@@ -67,14 +148,12 @@ std::optional<Family> FamilyFromName(std::string_view name) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
   Options options;
-  bool format_given = false;
   std::vector<std::string_view> operands;
   bool options_ended = false;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (options_ended || !arg.starts_with("--")) {
-      if (arg == "-h" && !options_ended) return Only(Action::Help);
+    if (options_ended || !LooksLikeOption(arg)) {
       operands.push_back(arg);
       continue;
     }
@@ -82,51 +161,33 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
       options_ended = true;
       continue;
     }
-    // "--name value" or "--name=value".
-    std::string_view name = arg;
-    std::optional<std::string_view> inline_value;
-    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      inline_value = arg.substr(eq + 1);
-    }
-    const auto take_value = [&]() -> std::optional<std::string_view> {
-      if (inline_value) return inline_value;
-      if (i + 1 < args.size()) return args[++i];
-      return std::nullopt;
-    };
-
-    if (name == "--help" && !inline_value) return Only(Action::Help);
-    if (name == "--version" && !inline_value) return Only(Action::Version);
-    if (name == "--spice" && !inline_value) {
-      options.spice = true;
-    } else if (name == "--format") {
-      const auto value = take_value();
-      if (!value) return Fail("--format needs a value: table, csv or json");
-      const auto format = FormatFromName(*value);
-      if (!format) return Fail("unknown format '" + std::string(*value) + "'");
-      options.format = *format;
-      format_given = true;
-    } else if (name == "--ladder") {
-      const auto value = take_value();
-      if (!value) return Fail("--ladder needs a value: series-first or shunt-first");
-      options.ladder = LadderFromName(*value);
-      if (!options.ladder) return Fail("unknown ladder '" + std::string(*value) + "'");
-    } else if (name == "--standard") {
-      const auto value = take_value();
-      if (!value) return Fail("--standard needs a value: E12, E24 or E96");
-      options.series = SeriesFromName(*value);
-      if (!options.series) return Fail("unknown series '" + std::string(*value) + "'");
+    // "--name value", "--name=value" or "-h".
+    const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, eq);
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) return Fail("unknown option " + QuotedText(name));
+    std::string_view value;
+    if (row->value_name.empty()) {
+      if (eq != std::string_view::npos) return Fail(std::string(row->name) + " takes no value");
+    } else if (eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
     } else {
-      return Fail("unknown option '" + std::string(arg) + "'");
+      return Fail(std::string(row->name) + " needs a value: " + std::string(row->value_name));
     }
+    if (std::string error = row->apply(options, value); !error.empty()) return Fail(error);
+    // GNU style: --help and --version win wherever they stand, once the
+    // arguments before them were usable.
+    if (options.action != Action::Design) return {options, {}};
   }
 
-  if (options.spice && format_given) return Fail("--spice and --format exclude each other");
+  if (options.spice && options.format_given) return Fail("--spice and --format exclude each other");
   if (operands.size() < 4) return Fail("missing argument");
   if (operands.size() > 4) return Fail("too many arguments");
 
   const auto family = FamilyFromName(operands[0]);
-  if (!family) return Fail("unknown family '" + std::string(operands[0]) + "'");
+  if (!family) return Fail("unknown family " + QuotedText(operands[0]));
   const auto order = OrderFromText(operands[1]);
   if (!order) return Fail("order must be a whole number from 2 to 9");
   options.plan = FindPlan(*family, *order);
@@ -141,8 +202,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
 }
 
 std::string HelpText() {
-  return std::string(kUsageLine) +
-         R"(
+  std::string text = std::string(kUsageLine) +
+                     R"(
 Designs the LC low-pass ladder of one of the window's buttons and prints, for
 each ladder that button fills, every element: L or C, the box that shows it in
 the window, the text the window shows, and the exact value in µH or pF.
@@ -152,23 +213,34 @@ the window, the text the window shows, and the exact value in µH or pF.
   FREQ_MHZ        cut-off frequency in MHz, read as the window reads it
   IMPEDANCE_OHMS  source and load impedance in ohms, read likewise
 
-Options:
-  --format table|csv|json   output format (default: table)
-  --ladder series-first|shunt-first
-                            print that ladder only (it must be one the button
-                            fills)
-  --standard E12|E24|E96    add each element's nearest standard value
-  --spice                   print a SPICE netlist of one ladder instead (the
-                            --ladder one, else the first the button fills),
-                            using the standard values when --standard is
-                            given; its source is AC 2 V behind the source
-                            resistor, so the passband reads 0 dB at the load
-  --help                    print this help
-  --version                 print the version
-
-Exit status: 0 done; 1 input out of range (the window's two warnings go to
-standard error) or output not writable; 2 usage error.
+Options may stand before, between or after the operands. An option is "--"
+and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
 )";
+  // Descriptions start in one column; an option too wide for it puts its
+  // description on the next line.
+  constexpr std::size_t kDescriptionColumn = 32;
+  for (const OptionRow& row : kOptionRows) {
+    std::string line = "  " + (row.letter != '\0' ? "" : std::string(4, ' ')) + OptionColumn(row);
+    if (line.size() + 2 > kDescriptionColumn) {
+      text += line + "\n";
+      line.clear();
+    }
+    // One output line per line of the row's help, all in the description column.
+    for (std::string_view help = row.help;;) {
+      const std::size_t end = help.find('\n');
+      line.append(kDescriptionColumn - line.size(), ' ');
+      text += line + std::string(help.substr(0, end)) + "\n";
+      line.clear();
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+    }
+  }
+  text += R"(
+Exit status: 0 done; 1 input out of range (the window's two warnings go to
+standard error), a design whose values lie beyond the double range in the
+asked form, or output not writable; 2 usage error.
+)";
+  return text;
 }
 
 RunResult RunDesigner(std::span<const std::string_view> args) {
@@ -193,13 +265,24 @@ RunResult RunDesigner(std::span<const std::string_view> args) {
   Design& design = outcome.design;
   if (options.series) AddStandardValues(design, *options.series);
 
-  if (options.spice) {
-    const Ladder first = Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
-                                                                           : Ladder::ShuntFirst;
-    const Ladder ladder = options.ladder.value_or(first);
-    return {kExitDone, SpiceNetlist(design, ladder), {}};
+  const auto refuse = [](std::string_view reason) {
+    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n"};
+  };
+  std::optional<Ladder> ladder = options.ladder;
+  if (options.spice && !ladder) {
+    // The netlist holds one ladder: the first the button fills.
+    ladder = Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
+                                                                : Ladder::ShuntFirst;
   }
-  if (options.ladder) design.elements = LadderElements(design, *options.ladder);
+  if (ladder) design.elements = LadderElements(design, *ladder);
+  if (const auto reason = UnprintableValue(design, options.series)) {
+    return refuse("cannot write this design: " + *reason);
+  }
+  if (options.spice) {
+    NetlistOutcome netlist = SpiceNetlist(design, *ladder);
+    if (!netlist.error.empty()) return refuse(netlist.error);
+    return {kExitDone, std::move(netlist.netlist), {}};
+  }
   return {kExitDone, FormatDesign(design, options.format, options.series), {}};
 }
 

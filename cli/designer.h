@@ -17,6 +17,7 @@ namespace vornel::cli {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitOutOfRange = 1;  // the window would show its warnings
+inline constexpr int kExitUnwritable = 1;  // a value would print as 0, inf or nan
 inline constexpr int kExitFailure = 1;     // standard output could not be written
 inline constexpr int kExitUsage = 2;
 
@@ -28,6 +29,7 @@ struct Options {
   std::string_view frequency;        // FREQ_MHZ, as typed
   std::string_view impedance;        // IMPEDANCE_OHMS, as typed
   Format format = Format::Table;
+  bool format_given = false;  // --format was given, even as table
   bool spice = false;
   std::optional<Ladder> ladder;
   std::optional<Series> series;
@@ -44,8 +46,10 @@ struct ParsedArguments {
 [[nodiscard]] std::optional<Family> FamilyFromName(std::string_view name);
 
 // Reads the arguments after the program name. Options may stand before,
-// between or after the four operands; "--" ends the options. An operand that
-// merely starts with "-" (such as "-5") is an operand.
+// between or after the four operands; "--" ends the options. An option is
+// "--" and a name or "-" and a letter, so an argument such as "-5" is an
+// operand. --help and -h win wherever they stand, unless an argument before
+// them is already wrong.
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args);
 
 struct RunResult {

@@ -1,18 +1,56 @@
 // vornel-ladder: the command-line designer. All the work is in RunDesigner;
-// the output is written only once it is complete.
-#include <cstdio>
+// the output is written only once it is complete, and every byte of it is
+// accounted for: a write that fails or falls short gives exit status 1 and
+// one line on standard error.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/designer.h"
 
+namespace {
+
+// Writes all of `text` to `fd`, retrying short writes and interruptions.
+// Returns 0 when everything was written, else the errno of the failure.
+// write(2) is used rather than stdio so that no failure can hide inside a
+// buffer that a later fflush finds empty.
+[[nodiscard]] int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;  // no progress and no reason given
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // A reader that has gone away is a failed write like any other: it is
+  // reported on standard error with exit status 1, so that a script sees why
+  // the design never arrived. Dying quietly of SIGPIPE would say nothing.
+  std::signal(SIGPIPE, SIG_IGN);
+
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const vornel::cli::RunResult result = vornel::cli::RunDesigner(args);
-  std::fwrite(result.out.data(), 1, result.out.size(), stdout);
-  std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-  if (std::fflush(stdout) != 0) {
-    std::fputs("vornel-ladder: cannot write standard output\n", stderr);
+
+  if (const int error = WriteAll(STDOUT_FILENO, result.out); error != 0) {
+    const std::string line =
+        "vornel-ladder: cannot write standard output: " + std::string(std::strerror(error)) + "\n";
+    // Nothing more can be done when standard error fails too; the status says it.
+    (void)WriteAll(STDERR_FILENO, line);
+    return vornel::cli::kExitFailure;
+  }
+  if (WriteAll(STDERR_FILENO, result.err) != 0 && result.status == vornel::cli::kExitDone) {
     return vornel::cli::kExitFailure;
   }
   return result.status;

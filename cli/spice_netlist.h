@@ -14,6 +14,13 @@ namespace vornel::cli {
 // sweep from f/100 to 100·f (200 points per decade) and .end. Series elements
 // join successive nodes, shunt capacitors go from a node to ground (0).
 // Uses each element's standard value when it has one, else its exact value.
-[[nodiscard]] std::string SpiceNetlist(const Design& design, Ladder ladder);
+// `error` says why no netlist could be written: an element value in henries
+// or farads, or a sweep limit, that is not a normal positive double, or a
+// sweep whose angular frequency 2π·f overflows (the simulator works in ω).
+struct NetlistOutcome {
+  std::string netlist;
+  std::string error;  // empty when `netlist` is usable
+};
+[[nodiscard]] NetlistOutcome SpiceNetlist(const Design& design, Ladder ladder);
 
 }  // namespace vornel::cli

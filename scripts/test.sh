@@ -24,12 +24,19 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== fuzzing for ${fuzz_seconds} s"
+echo "== fuzzing for ${fuzz_seconds} s per target"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVORNEL_BUILD_FUZZ=ON -DVORNEL_BUILD_TESTS=OFF -DVORNEL_BUILD_UI=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
-mkdir -p build-fuzz/corpus
-build-fuzz/fuzz/ladder_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
-  build-fuzz/corpus fuzz/corpus 2>&1 | tail -n 12
+# Each target starts from its corpus kept in fuzz/corpus/<target> and adds
+# what it finds in build-fuzz/corpus/<target>. 4096 bytes reach the reading of
+# more than 800 significant digits, even in full-width digits.
+for target in ladder_fuzz cli_fuzz; do
+  echo "-- ${target}"
+  mkdir -p "build-fuzz/corpus/${target}"
+  build-fuzz/fuzz/"${target}" -max_total_time="$fuzz_seconds" -max_len=4096 \
+    -dict="fuzz/${target}.dict" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+    "build-fuzz/corpus/${target}" "fuzz/corpus/${target}" 2>&1 | tail -n 12
+done
 
 echo "all tests passed"

@@ -15,10 +15,11 @@ using testing::ProcessResult;
 using testing::RunProcess;
 using testing::TempDir;
 
-ProcessResult RunLadderTool(std::vector<std::string> args) {
+ProcessResult RunLadderTool(std::vector<std::string> args,
+                            testing::OutputTarget target = testing::OutputTarget::File) {
   args.insert(args.begin(), VORNEL_LADDER_PATH);
   const TempDir dir;
-  return RunProcess(args, dir);
+  return RunProcess(args, dir, target);
 }
 
 std::string Warnings(std::string_view frequency, std::string_view impedance) {
@@ -66,6 +67,7 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
       {"--spice", "--ladder", "shunt-first", "constant-k", "2", "10", "50"},
       {"--spice", "--format", "csv", "bessel", "5", "10", "50"},
       {"--verbose", "bessel", "5", "10", "50"},
+      {"bessel", "5", "-x", "10", "50"},
   };
   for (const auto& args : cases) {
     std::string line;
@@ -102,6 +104,73 @@ TEST(ExitStatusTest, ADesignGoesToStandardOutputOnly) {
   for (const char* expect : {"Text3  1.71 ", "Text5  183.3 ", "Text6  684. ", "Text4  .46 "}) {
     EXPECT_NE(result.out.find(expect), std::string::npos) << expect << "\n" << result.out;
   }
+}
+
+// Designs the window accepts but whose values a given output cannot hold:
+// exit status 1, one line saying why, and nothing on standard output.
+TEST(ExitStatusTest, DesignsBeyondTheDoubleRangeAreRefused) {
+  const std::string netlist = "vornel-ladder: cannot write this design as a netlist: ";
+  const std::string design = "vornel-ladder: cannot write this design: ";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      // 100 × f in hertz overflows, or its 2π·f does.
+      {{"--spice", "bessel", "2", "1.8E300", "50"},
+       netlist + "its sweep up to 100 × 1.8e+300 MHz lies beyond the double range\n"},
+      {{"--spice", "bessel", "2", "1.8E302", "50"},
+       netlist + "its sweep up to 100 × 1.8e+302 MHz lies beyond the double range\n"},
+      {{"--spice", "bessel", "2", "2.87E299", "1"},
+       netlist + "its sweep up to 100 × 2.87e+299 MHz lies beyond the double range\n"},
+      // C = 0.575503 ÷ (6.28 × 2.8E305 Hz × 50 Ω) = 6.5E-309 F is subnormal.
+      {{"--spice", "bessel", "2", "2.8E299", "50"},
+       netlist + "C2 of the series-first ladder (Text5) lies outside the double range in farads\n"},
+      // C = 0.970512 ÷ (6.28 × 1E306 Hz × 1E300 Ω) F underflows to 0 even in pF.
+      {{"--spice", "--standard=E12", "bessel", "3", "1E300", "1E300"},
+       design + "C2 of the series-first ladder (Text10) comes out below the double range in pF\n"},
+      {{"--format=json", "bessel", "3", "1E300", "1E300"},
+       design + "C2 of the series-first ladder (Text10) comes out below the double range in pF\n"},
+      {{"--ladder=shunt-first", "gaussian", "2", "1E300", "1E300"},
+       design + "C1 of the shunt-first ladder (Text6) comes out below the double range in pF\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const ProcessResult result = RunLadderTool(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// Output that cannot be written is never a success, however large it is:
+// standard output's buffer is 4 KiB, and a failure inside it once went unseen.
+TEST(ExitStatusTest, UnwritableOutputIsAFailureWithOneLine) {
+  using testing::OutputTarget;
+  const std::vector<std::string> outputs[] = {
+      {"bessel", "2", "10", "50"},                                       // a few hundred bytes
+      {"--version"},                                                     // one line
+      {"--format=json", "bessel", "9", "1", "1.7976931348623157E308"},  // more than 4 KiB
+      {"--standard=E96", "bessel", "9", "1", "1.7976931348623157E308"},
+  };
+  for (const auto& args : outputs) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    const ProcessResult written = RunLadderTool(args);
+    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_FALSE(written.out.empty());
+    for (const OutputTarget target : {OutputTarget::DevFull, OutputTarget::ClosedPipe}) {
+      const bool full = target == OutputTarget::DevFull;
+      SCOPED_TRACE(full ? "/dev/full" : "closed pipe");
+      const ProcessResult result = RunLadderTool(args, target);
+      EXPECT_EQ(result.signal, 0) << "killed by a signal";
+      EXPECT_EQ(result.status, 1);
+      const std::string reason = full ? "No space left on device" : "Broken pipe";
+      EXPECT_EQ(result.err, "vornel-ladder: cannot write standard output: " + reason + "\n");
+    }
+  }
+  EXPECT_GT(RunLadderTool(outputs[2]).out.size(), 4096u);
+  EXPECT_GT(RunLadderTool(outputs[3]).out.size(), 4096u);
 }
 
 }  // namespace

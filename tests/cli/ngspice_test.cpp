@@ -202,5 +202,20 @@ TEST(StandardValueCutoffTest, E24PartsKeepTheCutoffWithinTenPercent) {
   std::printf("worst E24 cut-off shift at 10 MHz, 50 ohms: %s, %s\n", figure, worst_case.c_str());
 }
 
+// The largest frequency a netlist is written for: 100 × f × 2π just stays
+// below the largest double, and at 1 ohm every value is a normal double.
+// ngspice still sweeps it and finds the cut-off, if less precisely.
+TEST(ExtremeNetlistTest, TheHighestSweepStillSimulates) {
+  const TempDir dir;
+  const ProcessResult exported =
+      RunProcess({VORNEL_LADDER_PATH, "--spice", "bessel", "2", "2.86E299", "1"}, dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const auto points = Simulate(exported.out, dir);
+  ASSERT_FALSE(points.empty());
+  EXPECT_NEAR(points.front().db, 0.0, 0.01);
+  const double cutoff = 2.86E305 * 6.28 / (2 * std::numbers::pi);
+  EXPECT_NEAR(FallFrequency(points, kHalfPowerDb) / cutoff, 1.0, 0.01);
+}
+
 }  // namespace
 }  // namespace vornel

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Arbitrary bytes as vornel-ladder's arguments, split at NUL bytes. Whatever
+// they are: exit status 0, 1 or 2 only; standard output only on 0 and
+// standard error only otherwise; never "inf" or "nan" in either (outside
+// the quotes of an echoed argument); and every value the output holds,
+// in any format, the netlist included, a positive finite number, with the
+// netlist's a normal double.
+
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/designer.h"
+#include "tests/cli/json_check.h"
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "cli_fuzz: %.*s [%.*s]\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(std::min<std::size_t>(detail.size(), 2000)), detail.data());
+  std::abort();
+}
+
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool SaysInfOrNan(std::string_view text) {
+  const std::string lower = Lower(text);
+  return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+}
+
+// A message with its quoted arguments ('...', backslash escapes inside)
+// left out: what the program says in its own words.
+std::string WithoutQuotes(std::string_view message) {
+  std::string own;
+  bool quoted = false;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    if (quoted && c == '\\') {
+      ++i;
+    } else if (c == '\'') {
+      quoted = !quoted;
+    } else if (!quoted) {
+      own += c;
+    }
+  }
+  return own;
+}
+
+// A printed number, read by the C library; NaN when it is not one whole.
+double Number(const std::string& text) {
+  char* end = nullptr;
+  const double value = strtod_l(text.c_str(), &end, CLocale());
+  return !text.empty() && end == text.c_str() + text.size() ? value : std::nan("");
+}
+
+void CheckPositive(const std::string& text, const std::string& where) {
+  const double value = Number(text);
+  if (!(std::isfinite(value) && value > 0)) Fail("a value is not a positive finite number", where);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (const char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// Element lines "L1 n1 n2 1e-06" and "C2 n2 0 3e-10", the resistors, and
+// ".ac dec 200 START STOP": every value a normal positive double.
+void CheckNetlist(const std::string& out) {
+  if (!out.ends_with(".end\n")) Fail("a netlist does not end with .end", out);
+  for (const std::string& line : Split(out, '\n')) {
+    if (line.empty() || line[0] == '*' || line == ".end" || line.starts_with("V1 ")) continue;
+    std::vector<std::string> fields = Split(line, ' ');
+    if (line.starts_with(".ac ")) {
+      if (fields.size() != 5) Fail("a malformed sweep line", line);
+      fields.erase(fields.begin(), fields.begin() + 3);
+    } else {
+      if (fields.size() != 4) Fail("a malformed netlist line", line);
+      fields.erase(fields.begin(), fields.begin() + 3);
+    }
+    for (const std::string& field : fields) {
+      const double value = Number(field);
+      if (!(std::isfinite(value) && value >= std::numeric_limits<double>::min())) {
+        Fail("a netlist value is not a normal positive double", line);
+      }
+    }
+  }
+}
+
+void CheckCsv(const std::string& out) {
+  std::vector<std::string> lines = Split(out, '\n');
+  if (lines.back().empty()) lines.pop_back();
+  const std::size_t columns = Split(lines.front(), ',').size();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], ',');
+    if (fields.size() != columns) Fail("a CSV line has the wrong number of fields", lines[i]);
+    CheckPositive(fields[5], lines[i]);
+    if (columns == 8) CheckPositive(fields[7], lines[i]);
+  }
+}
+
+void CheckJson(const std::string& out) {
+  const auto json = vornel::testing::ParseJson(out);
+  if (!json) Fail("the JSON output does not parse", out);
+  for (const auto& e : json->Member("elements").items) {
+    for (const std::string_view key : {"value", "standard"}) {
+      const auto& member = e.Member(key);
+      if (member.kind == vornel::testing::Json::Null && key == "standard") continue;
+      if (!(member.kind == vornel::testing::Json::Number && std::isfinite(member.number) &&
+            member.number > 0)) {
+        Fail("a JSON value is not a positive finite number", out);
+      }
+    }
+  }
+}
+
+// Every number followed by a unit in the table, value and standard value alike.
+void CheckTable(const std::string& out) {
+  std::istringstream words(out);
+  std::string previous;
+  for (std::string word; words >> word; previous = word) {
+    if (word == "µH" || word == "pF") CheckPositive(previous, previous + " " + word);
+  }
+}
+
+}  // namespace
+
+// Number texts must not depend on the C library's locale: the fuzzer runs
+// under one with a two-byte decimal point (ps_AF), else a decimal comma.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* name : {"ps_AF.UTF-8", "de_DE.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) return 0;
+    std::fprintf(stderr, "cli_fuzz: WARNING: the locale %s is missing "
+                         "(scripts/install-deps.sh test makes it)\n", name);
+  }
+  std::fprintf(stderr, "cli_fuzz: WARNING: running in the C locale only\n");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vornel::cli;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> args;
+  for (std::size_t start = 0; start <= bytes.size();) {
+    const std::size_t nul = std::min(bytes.find('\0', start), bytes.size());
+    args.push_back(bytes.substr(start, nul - start));
+    start = nul + 1;
+  }
+
+  const RunResult result = RunDesigner(args);
+  const std::string detail = std::to_string(result.status) + "\n" + result.out + result.err;
+  if (result.status != kExitDone && result.status != 1 && result.status != kExitUsage) {
+    Fail("an exit status other than 0, 1 or 2", detail);
+  }
+  if (result.status == kExitDone ? !result.err.empty() || result.out.empty()
+                                 : !result.out.empty() || result.err.empty()) {
+    Fail("output on the wrong stream for the exit status", detail);
+  }
+  if (SaysInfOrNan(result.out)) Fail("standard output says inf or nan", result.out);
+  if (SaysInfOrNan(WithoutQuotes(result.err))) Fail("standard error says inf or nan", result.err);
+  if (result.status != kExitDone) return 0;
+
+  const std::string& out = result.out;
+  if (out.starts_with("* vornel-ladder")) {
+    CheckNetlist(out);
+  } else if (out.starts_with("{")) {
+    CheckJson(out);
+  } else if (out.starts_with("ladder,")) {
+    CheckCsv(out);
+  } else if (!out.starts_with("usage:") && !out.starts_with("vornel-ladder ")) {
+    CheckTable(out);
+  }
+  return 0;
+}
