@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One press of every calculation button, and NumericValue on pasted texts of
 // growing length (the time must grow linearly with the length).
 

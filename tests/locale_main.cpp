@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every GoogleTest program: runs the tests in the C locale, or,
 // when VORNEL_TEST_LOCALE names one, in that locale, as the window runs once
 // Qt has applied the desktop's. A locale that is not installed fails the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One of Form1's ninety text boxes: a single-line edit that shows what it is

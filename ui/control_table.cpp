@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/control_table.h"
 
 #include "ui/focus_order.h"

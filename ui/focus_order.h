@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The focus order: the 115 text boxes and buttons in the order Tab visits them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A symbol picture as a control of Form1: the inductor or capacitor picture at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The box set over the window's ninety boxes: the Qt side of FormModel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for a Japanese Qt Widgets program: one window of Form1's size
 // with one label in the same Gothic face, chosen the same way as the window's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into both start-up programs: as soon as the application object
 // exists, watch every window; right after the first window has been exposed
 // and painted, print how long that took since the launch time the runner put

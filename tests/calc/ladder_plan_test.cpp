@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the plan tables and of their expansion into boxes: cheap
 // invariants that catch a mistyped row.
 

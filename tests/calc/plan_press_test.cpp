@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole presses: every plan run against a box set, checking the text of every
 // box it writes and that no other box changes. The expected texts were worked
 // out apart from this code, from the prototype values and the scaling

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent check of the Bessel and Gaussian prototype tables: the ladder
 // built from each plan's g values, analysed between 1-ohm terminations, must
 // reproduce the family's defining response.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears for Form1's boxes and buttons, read through
 // QAccessible as assistive technology reads it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's text boxes as a person sees them: a written value is shown
 // from its first character, a value wider than its box is named in full in
 // the tooltip and the accessible description, and a huge paste keeps no undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's control tables against the calculation's own data.
 
 #include "ui/control_table.h"

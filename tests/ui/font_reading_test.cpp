@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start: the font configuration read on a second thread
 // while the application connects to the display, then the window built on it.
 

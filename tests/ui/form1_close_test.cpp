@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending the program: the end button and the window's close request both
 // quit the event loop at once, without a question.
 

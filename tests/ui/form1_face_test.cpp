@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's face as a Japanese desktop shows it: every caption whole and
 // in sight, every written value shown from its first character, and the
 // whole window pixel for pixel against its golden picture. This program runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1's keyboard: the focus chain under Tab and Shift+Tab, and the keys
 // that must do nothing (Enter in a box, Esc anywhere).
 

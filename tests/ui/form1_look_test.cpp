@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How Form1 looks: the fonts that are really used, which control lies in
 // front of which, and the colours under a light and a dark palette.
 

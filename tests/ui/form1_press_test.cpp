@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses through the real widgets: keys typed into the two inputs, a mouse
 // click on the button, the boxes read back; and the real warning box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded soak through the real widgets: random texts typed, pasted or set
 // into random boxes, Tab and Shift+Tab, and clicks on the calculation
 // buttons. After every click the window shows one of the two outcomes of a

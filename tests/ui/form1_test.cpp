@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1 on the offscreen platform: its controls, their captions, one press.
 
 #include "ui/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol pictures at several device pixel ratios, and Form1 on a doubled
 // screen: this program runs with QT_SCALE_FACTOR=2, so the window keeps its
 // layout in logical pixels while every logical pixel is 2 x 2 device pixels.

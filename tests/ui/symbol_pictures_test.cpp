@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two symbol pictures, pixel by pixel where their shape is fixed.
 
 #include "ui/symbol_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window icon comes from the program itself, a resource: the same 48 x 48
 // picture that the desktop entry installs.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real X server (Xvfb): it opens a window captioned
 # "Form1" whose client area is 1272 x 766, and what the window shows is not
 # blank. Exits 77 (skipped) only when xvfb-run is missing.
