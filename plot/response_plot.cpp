@@ -287,7 +287,13 @@ void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure) {
 
   QCPLayoutGrid* layout = plot.plotLayout();
   QFont title_font = plot.font();
-  title_font.setPointSizeF(title_font.pointSizeF() * 1.25);
+  // A quarter larger than the plot's font, which may be set in pixels (the
+  // window's is) or in points.
+  if (title_font.pixelSize() > 0) {
+    title_font.setPixelSize(qRound(title_font.pixelSize() * 1.25));
+  } else {
+    title_font.setPointSizeF(title_font.pointSizeF() * 1.25);
+  }
   title_font.setBold(true);
   layout->addElement(0, 0, new QCPTextElement(&plot, Text(figure.texts.title), title_font));
 
