@@ -205,7 +205,7 @@ void ResponseWindow::ShowBlank(const Blank& blank) {
   figures_->setText(QStringLiteral("遮断周波数 —　通過域の群遅延変動 —　オーバーシュート —"));
   note_->setText(Utf8(blank.note));
   note_->show();
-  plot_->clearGraphs();
+  plot_->clearItems();
   plot_->clearPlottables();
   plot_->plotLayout()->clear();
   plot_->replot();
