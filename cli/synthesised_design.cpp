@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
 #include "cli/output_formats.h"
 #include "synthesis/prototype.h"
@@ -68,10 +69,13 @@ std::vector<LadderPrototype> Prototypes(Family family, int order, double ratio,
 DesignOutcome SynthesiseLadder(Family family, int order, std::string_view frequency,
                                std::string_view impedance, std::optional<double> load_ohms,
                                std::optional<Ladder> ladder) {
-  // The warning pair of the window's buttons, with nothing designed.
-  const auto warn = [] {
+  // The warning pair of the family's button of this order, or the pair most
+  // buttons share, with nothing designed.
+  const auto warn = [&] {
+    const LadderPlan* plan = FindPlan(family, order);
     DesignOutcome warned;
-    warned.warnings = {std::string(kFrequencyMessage), std::string(kImpedanceMessage)};
+    warned.warnings = {std::string(plan ? plan->frequencyMessage : kFrequencyMessage),
+                       std::string(plan ? plan->impedanceMessage : kImpedanceMessage)};
     return warned;
   };
   DesignOutcome outcome;

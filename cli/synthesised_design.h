@@ -23,8 +23,9 @@ inline constexpr int kMaxDesignOrder = 20;
 // the cut-off text `frequency` (MHz) and the source text `impedance` (ohms),
 // both read as the window reads them, into `load_ohms` (the source resistance
 // when none), with only `ladder` when one is given, else every ladder that can
-// realise it. The window's warning pair when the texts are out of range or a
-// value lies beyond the double range; a usage error for a load-to-source
+// realise it. The window's warning pair (that of the family's button of
+// `order`, if there is one) when the texts are out of range or a value lies
+// beyond the double range; a usage error for a load-to-source
 // ratio outside 0.1..10, a constant-K design with unequal ends, or a ladder
 // that cannot realise the ratio (the message names the one that can).
 [[nodiscard]] DesignOutcome SynthesiseLadder(Family family, int order, std::string_view frequency,
