@@ -68,6 +68,10 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
       {"--spice", "--format", "csv", "bessel", "5", "10", "50"},
       {"--verbose", "bessel", "5", "10", "50"},
       {"bessel", "5", "-x", "10", "50"},
+      {"bessel", "5", "10", "50", "--load", "501"},
+      {"--load=0.5", "gaussian", "12", "10", "50"},
+      {"--ladder", "series-first", "gaussian", "12", "10", "200", "--load", "50"},
+      {"constant-k", "12", "10", "50", "--load", "75"},
   };
   for (const auto& args : cases) {
     std::string line;
