@@ -356,6 +356,22 @@ inline constexpr int kControlCount = kLabelCount + kTextBoxCount + kButtonCount 
           .height = row.box_height};
 }
 
+// The drawing a picture belongs to: its order and ladder.
+struct DrawingId {
+  int order;
+  Ladder ladder;
+};
+
+// The drawing of the picture named `picture`; order 0 when there is none.
+[[nodiscard]] constexpr DrawingId DrawingOfPicture(std::string_view picture) {
+  for (const OrderPanel& panel : kOrderPanels) {
+    for (const LadderRow& row : panel.ladders) {
+      if (row.picture == picture) return {panel.order, row.ladder};
+    }
+  }
+  return {0, SeriesFirst};
+}
+
 // Every control, in the order of the tables above: title line, input group,
 // then each panel's own rows followed by its pictures and boxes.
 [[nodiscard]] constexpr std::array<ControlRow, kControlCount> AllControls() {

@@ -119,7 +119,11 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
     }
     case InductorImage:
     case CapacitorImage: {
-      control = new SymbolPictureWidget(row.kind == InductorImage ? Inductor : Capacitor, this);
+      auto* picture =
+          new SymbolPictureWidget(row.kind == InductorImage ? Inductor : Capacitor, this);
+      const DrawingId drawing = DrawingOfPicture(row.name);
+      picture->OnDoubleClick([this, drawing] { responses_.Open(drawing.order, drawing.ladder); });
+      control = picture;
       break;
     }
   }
@@ -130,6 +134,21 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
   return control;
 }
 
-void Form1::OnCalculationClick(const LadderPlan& plan) { RunLadderPlan(plan, box_set_, warn_); }
+void Form1::OnCalculationClick(const LadderPlan& plan) {
+  RunLadderPlan(plan, box_set_, warn_);
+  last_pressed_[static_cast<std::size_t>(plan.order - kMinOrder)] = &plan;
+  responses_.Pressed(plan.order);
+}
+
+DrawingSource Form1::Drawing(int order, Ladder ladder) const {
+  DrawingSource source{order, ladder, {}, boxes_[0], boxes_[1], {}};
+  for (const Box box : LadderBoxes(order, ladder)) {
+    source.boxes.push_back(boxes_[static_cast<std::size_t>(BoxNumber(box) - 1)]);
+  }
+  source.last_pressed = [this, order] {
+    return last_pressed_[static_cast<std::size_t>(order - kMinOrder)];
+  };
+  return source;
+}
 
 }  // namespace vornel

@@ -1,7 +1,8 @@
 #pragma once
 
-// Form1, the program's one window: 229 controls built from the control
-// tables, the 24 calculation buttons wired to their plans, Command3 to the end.
+// Form1, the program's main window: 229 controls built from the control
+// tables, the 24 calculation buttons wired to their plans, Command3 to the
+// end, and a double-click on a ladder drawing to its response window.
 
 #include <QWidget>
 #include <array>
@@ -9,6 +10,7 @@
 #include "calc/ladder_plan.h"
 #include "calc/run_ladder_plan.h"
 #include "ui/control_table.h"
+#include "ui/response_windows.h"
 #include "ui/widget_form_model.h"
 #include "ui/window_fonts.h"
 
@@ -22,15 +24,22 @@ class Form1 final : public QWidget {
   // owned by this window.
   explicit Form1(Warn warn = {}, QWidget* parent = nullptr);
 
+  // The response windows of the drawings (the tests choose how they are made).
+  [[nodiscard]] ResponseWindows& Responses() { return responses_; }
+
  private:
   QWidget* MakeControl(const layout::ControlRow& row);
   void OnCalculationClick(const LadderPlan& plan);
+  [[nodiscard]] DrawingSource Drawing(int order, Ladder ladder) const;
 
   WindowFonts fonts_;
   std::array<BoxEdit*, kBoxCount> boxes_{};
   std::array<QPushButton*, kCommandCount> buttons_{};
   WidgetFormModel box_set_{boxes_};
   Warn warn_;
+  // The plan last pressed in each order, 2..9, for the response windows.
+  std::array<const LadderPlan*, kMaxOrder - kMinOrder + 1> last_pressed_{};
+  ResponseWindows responses_{this, [this](int order, Ladder ladder) { return Drawing(order, ladder); }};
 };
 
 }  // namespace vornel

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <utility>
 
 #include "ui/symbol_pictures.h"
 
@@ -37,6 +38,19 @@ QPixmap SymbolPixmap(layout::Symbol symbol, double ratio, QRgb ink, QRgb paper) 
 SymbolPictureWidget::SymbolPictureWidget(layout::Symbol symbol, QWidget* parent)
     : QWidget(parent), symbol_(symbol) {
   setFocusPolicy(Qt::NoFocus);
+}
+
+void SymbolPictureWidget::OnDoubleClick(std::function<void()> open) {
+  open_ = std::move(open);
+  setToolTip(QStringLiteral("ダブルクリックで周波数特性を表示"));
+}
+
+void SymbolPictureWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (open_) {
+    open_();
+  } else {
+    QWidget::mouseDoubleClickEvent(event);
+  }
 }
 
 void SymbolPictureWidget::paintEvent(QPaintEvent* /*event*/) {

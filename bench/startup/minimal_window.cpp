@@ -6,19 +6,17 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // The same choice of face as the window's: the window's named face if installed,
-  // else the first installed stand-in, named directly.
-  const QStringList installed = QFontDatabase::families();
+  // The same choice of face as the window's, by Latin family names: the
+  // window's named face if installed, else the first installed stand-in.
   QString face = QString::fromUtf8("ＭＳ Ｐゴシック");
-  if (!installed.contains(face)) {
-    for (const char* stand_in : {"IPAPGothic", "Noto Sans CJK JP", "Source Han Sans JP",
-                                 "VL PGothic", "TakaoPGothic", "IPAexGothic", "IPAGothic"}) {
-      if (installed.contains(QString::fromLatin1(stand_in))) {
+  if (!QFontDatabase::hasFamily(face)) {
+    for (const char* stand_in : {"IPAPGothic", "TakaoPGothic", "Noto Sans CJK JP",
+                                 "Source Han Sans JP", "VL PGothic", "IPAexGothic", "IPAGothic"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(stand_in))) {
         face = QString::fromLatin1(stand_in);
         break;
       }

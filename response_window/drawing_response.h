@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What a response window shows of one ladder drawing, worked out from the
+// texts of the main window's boxes: the curves of the values in the boxes,
+// of the ideal design of the family last pressed, of the boxes' values rounded
+// to a standard series, a tolerance band, and the figures line. Standard
+// library only, so the tests call it without a window.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/monte_carlo.h"
+#include "calc/ladder_plan.h"
+#include "parts/standard_values.h"
+
+namespace vornel::response {
+
+// The main window's texts that one drawing's response depends on.
+struct DrawingTexts {
+  int order = 0;
+  Ladder ladder = Ladder::SeriesFirst;
+  std::vector<std::string> boxes;         // positions 1..order, from the source end
+  std::string frequency;                  // Text1, MHz
+  std::string impedance;                  // Text2, ohms: the source and the load
+  const LadderPlan* last_pressed = nullptr;  // the plan last pressed in this order
+};
+
+// Sweep and step samples of one set of element values.
+struct Curves {
+  std::vector<double> s21_db;
+  std::vector<double> s11_db;
+  std::vector<double> delay_ns;
+  std::vector<double> step_volts;  // load voltage after a 1 V source step
+};
+
+// The figures line: of the values in the boxes.
+struct Figures {
+  double cutoff_mhz;          // where |S21|² is half its DC value
+  double delay_variation_ns;  // max − min group delay from DC to the cut-off
+  double overshoot_percent;   // of the step response, above its final value
+};
+
+// Which curves besides the boxes' own to work out.
+struct ShowOptions {
+  bool ideal = true;
+  std::optional<parts::Series> standard;  // the boxes' values rounded to this series
+  bool tolerance_band = false;         // kBandTolerancePercent, kBandTrials
+};
+
+// The tolerance band: every part within ±5 %, evenly, 200 trials.
+inline constexpr double kBandTolerancePercent = 5.0;
+inline constexpr int kBandTrials = 200;
+inline constexpr int kSweepPoints = 201;
+inline constexpr int kStepSamples = 1000;
+
+struct DrawingResponse {
+  std::vector<double> mhz;  // log-spaced from a hundredth of the cut-off to ten times it
+  std::vector<double> ns;   // from 0 to about twice the settling time
+  Curves boxes;
+  std::optional<Curves> ideal;     // when asked for and the last plan fills this drawing
+  std::optional<Curves> standard;  // when asked for
+  std::optional<analysis::MonteCarloBands> band;  // when asked for
+  Figures figures;
+};
+
+// Why a drawing shows no response: one line in Japanese naming the box.
+struct Blank {
+  std::string note;
+};
+
+using DrawingOutcome = std::variant<DrawingResponse, Blank>;
+
+// The smallest value in µH or pF (and the smallest impedance in ohms) that a
+// box may read as: an empty box, or one below this, leaves the response blank.
+inline constexpr double kSmallestValue = 1e-6;
+
+// Works out what the window shows for `texts`.
+[[nodiscard]] DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts,
+                                                    const ShowOptions& options);
+
+}  // namespace vornel::response

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "response_window/response_window.h"
+
+#include <qcustomplot.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "plot/response_plot.h"
+#include "response_window/points_model.h"
+
+namespace vornel::response {
+namespace {
+
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString DrawingName(int order, Ladder ladder) {
+  return QString::number(order) + (ladder == Ladder::SeriesFirst ? QStringLiteral("次 直列始まり")
+                                                                 : QStringLiteral("次 並列始まり"));
+}
+
+QString FamilyName(Family family) {
+  switch (family) {
+    case Family::Bessel: return QStringLiteral("ベッセル");
+    case Family::Gaussian: return QStringLiteral("ガウシャン");
+    case Family::ConstantK: return QStringLiteral("定K");
+  }
+  return {};
+}
+
+// A figure of five significant digits, with a point in every locale.
+QString Figure(double value) { return QString::number(value, 'g', 5); }
+
+// The standard series of the combo box, in its order.
+constexpr parts::Series kSeries[] = {parts::Series::E12, parts::Series::E24, parts::Series::E96};
+
+plot::FigureCurves Curve(std::string name, const DrawingResponse& response, const Curves& curves) {
+  return {std::move(name), response.mhz, curves.s21_db,     curves.s11_db,
+          curves.delay_ns, response.ns,  curves.step_volts};
+}
+
+}  // namespace
+
+ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
+    : QWidget(main_window, Qt::Window), source_(std::move(source)) {
+  // Closing the main window ends the program, whatever response windows are open.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowTitle(DrawingName(source_.order, source_.ladder) + QStringLiteral(" — 周波数特性"));
+  resize(960, 820);
+
+  figures_ = new QLabel(this);
+  figures_->setAccessibleName(QStringLiteral("特性値"));
+  figures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  note_ = new QLabel(this);
+  note_->setAccessibleName(QStringLiteral("注意"));
+  note_->setTextFormat(Qt::PlainText);
+
+  ideal_ = new QCheckBox(QStringLiteral("理想値"), this);
+  ideal_->setToolTip(QStringLiteral("この次数で最後に押した方式の理想設計値を重ねて表示"));
+  ideal_->setChecked(true);
+  standard_ = new QCheckBox(QStringLiteral("標準値"), this);
+  standard_->setToolTip(QStringLiteral("箱の値を最も近い標準値に丸めて重ねて表示"));
+  series_ = new QComboBox(this);
+  series_->setAccessibleName(QStringLiteral("標準値の系列"));
+  for (const parts::Series series : kSeries) series_->addItem(Utf8(std::string(parts::SeriesName(series))));
+  series_->setCurrentIndex(1);  // E24
+  band_ = new QCheckBox(QStringLiteral("許容差 ±%1 %・%2 回").arg(kBandTolerancePercent).arg(kBandTrials), this);
+  band_->setToolTip(QStringLiteral("各部品を ±%1 % の範囲で変えた %2 回の試行の 5〜95 % の範囲")
+                        .arg(kBandTolerancePercent)
+                        .arg(kBandTrials));
+
+  auto* controls = new QHBoxLayout;
+  for (QWidget* control : std::initializer_list<QWidget*>{ideal_, standard_, series_, band_}) {
+    controls->addWidget(control);
+  }
+  controls->addStretch();
+
+  plot_ = new QCustomPlot(this);
+  plot_->setAccessibleName(QStringLiteral("周波数特性とステップ応答のグラフ"));
+  frequency_points_ = new PointsModel(
+      {QStringLiteral("周波数 (MHz)"), QStringLiteral("|S21| (dB)"), QStringLiteral("|S11| (dB)"),
+       QStringLiteral("群遅延 (ns)")},
+      this);
+  step_points_ = new PointsModel({QStringLiteral("時間 (ns)"), QStringLiteral("負荷電圧 (V)")}, this);
+
+  auto* tables = new QWidget(this);
+  auto* table_layout = new QHBoxLayout(tables);
+  for (const auto& [model, name] : {std::pair{frequency_points_, QStringLiteral("周波数特性の数値表")},
+                                    {step_points_, QStringLiteral("ステップ応答の数値表")}}) {
+    auto* view = new QTableView(tables);
+    view->setModel(model);
+    view->setAccessibleName(name);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_layout->addWidget(view);
+  }
+  auto* tabs = new QTabWidget(this);
+  tabs->addTab(plot_, QStringLiteral("グラフ"));
+  tabs->addTab(tables, QStringLiteral("数値表"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(figures_);
+  layout->addWidget(note_);
+  layout->addLayout(controls);
+  layout->addWidget(tabs, 1);
+
+  refresh_timer_ = new QTimer(this);
+  refresh_timer_->setSingleShot(true);
+  refresh_timer_->setInterval(0);
+  connect(refresh_timer_, &QTimer::timeout, this, &ResponseWindow::Refresh);
+  for (const QLineEdit* box : source_.boxes) {
+    connect(box, &QLineEdit::textChanged, this, &ResponseWindow::RefreshSoon);
+  }
+  for (const QLineEdit* input : {source_.frequency, source_.impedance}) {
+    connect(input, &QLineEdit::textChanged, this, &ResponseWindow::RefreshSoon);
+  }
+  for (QCheckBox* box : {ideal_, standard_, band_}) {
+    connect(box, &QCheckBox::toggled, this, &ResponseWindow::Refresh);
+  }
+  connect(series_, &QComboBox::currentIndexChanged, this, &ResponseWindow::Refresh);
+  Refresh();
+}
+
+void ResponseWindow::RefreshSoon() { refresh_timer_->start(); }
+
+DrawingTexts ResponseWindow::ReadTexts() const {
+  DrawingTexts texts{source_.order, source_.ladder, {}, source_.frequency->text().toStdString(),
+                     source_.impedance->text().toStdString(),
+                     source_.last_pressed ? source_.last_pressed() : nullptr};
+  for (const QLineEdit* box : source_.boxes) texts.boxes.push_back(box->text().toStdString());
+  return texts;
+}
+
+ShowOptions ResponseWindow::Options() const {
+  ShowOptions options;
+  options.ideal = ideal_->isChecked();
+  if (standard_->isChecked()) options.standard = kSeries[series_->currentIndex()];
+  options.tolerance_band = band_->isChecked();
+  return options;
+}
+
+void ResponseWindow::Refresh() {
+  refresh_timer_->stop();
+  shown_ = ComputeDrawingResponse(ReadTexts(), Options());
+  if (const auto* response = std::get_if<DrawingResponse>(&shown_)) {
+    Show(*response);
+  } else {
+    ShowBlank(std::get<Blank>(shown_));
+  }
+}
+
+void ResponseWindow::Show(const DrawingResponse& response) {
+  const Figures& f = response.figures;
+  figures_->setText(QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
+                        .arg(Figure(f.cutoff_mhz), Figure(f.delay_variation_ns),
+                             Figure(f.overshoot_percent)));
+  note_->clear();
+  note_->hide();
+
+  plot::ResponseFigure figure;
+  figure.texts = {(DrawingName(source_.order, source_.ladder) + QStringLiteral(" の周波数特性")).toStdString(),
+                  "周波数 (MHz)", "減衰量 (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)",
+                  "|S21|", "|S11|"};
+  figure.curves.push_back(Curve("箱の値", response, response.boxes));
+  if (response.ideal) {
+    const LadderPlan* plan = source_.last_pressed ? source_.last_pressed() : nullptr;
+    const QString name = plan ? QStringLiteral("理想値 (%1)").arg(FamilyName(plan->family))
+                              : QStringLiteral("理想値");
+    figure.curves.push_back(Curve(name.toStdString(), response, *response.ideal));
+  }
+  if (response.standard) {
+    figure.curves.push_back(
+        Curve("標準値 " + series_->currentText().toStdString(), response, *response.standard));
+  }
+  if (response.band) {
+    const analysis::MonteCarloBands& band = *response.band;
+    figure.bands = plot::FigureBands{band_->text().toStdString() + " の 5〜95 %",
+                                     response.mhz,
+                                     {band.s21_db.p5, band.s21_db.p95},
+                                     {band.s11_db.p5, band.s11_db.p95},
+                                     {band.group_delay_ns.p5, band.group_delay_ns.p95},
+                                     response.ns,
+                                     {band.step_volts.p5, band.step_volts.p95}};
+  }
+  plot::LayOutResponseFigure(*plot_, figure);
+  plot_->replot();
+
+  frequency_points_->SetColumns(
+      {response.mhz, response.boxes.s21_db, response.boxes.s11_db, response.boxes.delay_ns});
+  step_points_->SetColumns({response.ns, response.boxes.step_volts});
+}
+
+void ResponseWindow::ShowBlank(const Blank& blank) {
+  figures_->setText(QStringLiteral("遮断周波数 —　通過域の群遅延変動 —　オーバーシュート —"));
+  note_->setText(Utf8(blank.note));
+  note_->show();
+  plot_->clearGraphs();
+  plot_->clearPlottables();
+  plot_->plotLayout()->clear();
+  plot_->replot();
+  frequency_points_->SetColumns({});
+  step_points_->SetColumns({});
+}
+
+}  // namespace vornel::response

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The response window of one ladder drawing: attenuation, group delay and
+// step response of the values in the drawing's boxes, with the ideal design,
+// a standard series and a tolerance band to compare, the figures line, and
+// the plotted points as tables. It follows the boxes as they change.
+
+#include <QWidget>
+
+#include "response_window/drawing_response.h"
+#include "ui/response_view.h"
+
+class QCheckBox;
+class QComboBox;
+class QCustomPlot;
+class QLabel;
+class QTimer;
+
+namespace vornel::response {
+
+class PointsModel;
+
+class ResponseWindow final : public QWidget, public ResponseView {
+ public:
+  // A window for `source`'s drawing, owned by `main_window` and closed with
+  // it; it does not keep the program running on its own.
+  ResponseWindow(DrawingSource source, QWidget* main_window);
+
+  QWidget* Window() override { return this; }
+  void Refresh() override;
+
+  // What is shown now, for the tests: the outcome of the last refresh.
+  [[nodiscard]] const DrawingOutcome& Shown() const { return shown_; }
+
+ private:
+  // Coalesces the many changes of one press into one refresh.
+  void RefreshSoon();
+  [[nodiscard]] DrawingTexts ReadTexts() const;
+  [[nodiscard]] ShowOptions Options() const;
+  void Show(const DrawingResponse& response);
+  void ShowBlank(const Blank& blank);
+
+  DrawingSource source_;
+  DrawingOutcome shown_;
+  QTimer* refresh_timer_;
+  QLabel* figures_;
+  QLabel* note_;
+  QCheckBox* ideal_;
+  QCheckBox* standard_;
+  QComboBox* series_;
+  QCheckBox* band_;
+  QCustomPlot* plot_;
+  PointsModel* frequency_points_;
+  PointsModel* step_points_;
+};
+
+}  // namespace vornel::response

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a response window works out from the main window's boxes: the curves of
+// the values in the boxes equal the analysis library's for a ladder built from
+// those texts, the comparison curves appear when they can, and a box that
+// cannot be read leaves a note naming it instead of curves.
+
+#include "response_window/drawing_response.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/cutoff.h"
+#include "analysis/ladder_circuit.h"
+#include "analysis/step_response.h"
+#include "analysis/sweep.h"
+#include "calc/form_model.h"
+#include "calc/number_text.h"
+#include "calc/plans.h"
+#include "calc/run_ladder_plan.h"
+
+namespace vornel::response {
+namespace {
+
+// The texts of `ladder` of `plan`'s order after pressing it at f / R.
+DrawingTexts Pressed(const LadderPlan& plan, Ladder ladder, const char* f, const char* r) {
+  FormTexts boxes;
+  boxes.SetText(Box::Text1, f);
+  boxes.SetText(Box::Text2, r);
+  RunLadderPlan(plan, boxes, [](std::string_view) { FAIL() << "unexpected warning"; });
+  DrawingTexts texts{plan.order, ladder, {}, f, r, &plan};
+  for (const Box box : LadderBoxes(plan.order, ladder)) texts.boxes.push_back(boxes.Text(box));
+  return texts;
+}
+
+// The ladder the texts describe, built here on its own: position 1 at the
+// source, inductors and capacitors alternating from the drawing's first kind.
+analysis::LadderCircuit LadderOf(const DrawingTexts& texts) {
+  analysis::LadderCircuit ladder{*NumericValue(texts.impedance), *NumericValue(texts.impedance), {}};
+  bool inductor = texts.ladder == Ladder::SeriesFirst;
+  for (const std::string& text : texts.boxes) {
+    ladder.elements.push_back({inductor ? analysis::ElementType::SeriesInductor
+                                        : analysis::ElementType::ShuntCapacitor,
+                               *NumericValue(text), std::nullopt, 0.0});
+    inductor = !inductor;
+  }
+  return ladder;
+}
+
+TEST(DrawingResponseTest, CurvesOfTheBoxesAreTheLibrarysForTheirTexts) {
+  for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+    const DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), ladder, "10", "50");
+    const DrawingOutcome outcome = ComputeDrawingResponse(texts, {});
+    ASSERT_TRUE(std::holds_alternative<DrawingResponse>(outcome));
+    const auto& response = std::get<DrawingResponse>(outcome);
+    ASSERT_EQ(response.mhz.size(), static_cast<std::size_t>(kSweepPoints));
+    ASSERT_EQ(response.ns.size(), static_cast<std::size_t>(kStepSamples));
+
+    const analysis::LadderCircuit built = LadderOf(texts);
+    const auto sweep = analysis::Sweep(built, response.mhz);
+    ASSERT_TRUE(sweep.ok());
+    EXPECT_EQ(response.boxes.s21_db, analysis::Db(sweep->s21));
+    EXPECT_EQ(response.boxes.s11_db, analysis::Db(sweep->s11));
+    EXPECT_EQ(response.boxes.delay_ns, sweep->group_delay_ns);
+    const auto step = analysis::StepResponse::Of(built);
+    ASSERT_TRUE(step.ok());
+    EXPECT_EQ(response.boxes.step_volts, step->Volts(response.ns));
+
+    // The sweep spans the cut-off, which the figures line gives.
+    const auto cutoff = analysis::CutoffMhz(built);
+    ASSERT_TRUE(cutoff.ok());
+    EXPECT_EQ(response.figures.cutoff_mhz, *cutoff);
+    EXPECT_LT(response.mhz.front(), *cutoff);
+    EXPECT_GT(response.mhz.back(), *cutoff);
+    EXPECT_NEAR(response.figures.overshoot_percent, 0.77, 0.1);  // a Bessel order-5 ladder
+    EXPECT_GT(response.figures.delay_variation_ns, 0.0);
+    // The ideal design of the plan last pressed is there, close to the boxes'.
+    ASSERT_TRUE(response.ideal.has_value());
+    EXPECT_NE(response.ideal->s21_db, response.boxes.s21_db);
+    EXPECT_NEAR(response.ideal->s21_db.back(), response.boxes.s21_db.back(), 0.5);
+  }
+}
+
+TEST(DrawingResponseTest, ComparisonCurvesWhenAskedFor) {
+  const DrawingTexts texts = Pressed(*FindPlan(Family::Gaussian, 7), Ladder::SeriesFirst, "10", "50");
+  ShowOptions options;
+  options.ideal = false;
+  options.standard = parts::Series::E12;
+  options.tolerance_band = true;
+  const auto outcome = ComputeDrawingResponse(texts, options);
+  ASSERT_TRUE(std::holds_alternative<DrawingResponse>(outcome));
+  const auto& response = std::get<DrawingResponse>(outcome);
+  EXPECT_FALSE(response.ideal.has_value());
+  ASSERT_TRUE(response.standard.has_value());
+  EXPECT_NE(response.standard->s21_db, response.boxes.s21_db);
+  ASSERT_TRUE(response.band.has_value());
+  ASSERT_EQ(response.band->s21_db.p5.size(), response.mhz.size());
+  ASSERT_EQ(response.band->step_volts.p95.size(), response.ns.size());
+  for (std::size_t i = 0; i < response.mhz.size(); ++i) {
+    EXPECT_LE(response.band->s21_db.p5[i], response.band->s21_db.p95[i]);
+  }
+}
+
+// A constant-K order-2 press fills only the series-first drawing: the
+// shunt-first drawing keeps its Bessel values and has no ideal to compare.
+TEST(DrawingResponseTest, NoIdealWhereTheLastPlanDoesNotFillTheDrawing) {
+  DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 2), Ladder::ShuntFirst, "10", "50");
+  texts.last_pressed = FindPlan(Family::ConstantK, 2);
+  const auto outcome = ComputeDrawingResponse(texts, {});
+  ASSERT_TRUE(std::holds_alternative<DrawingResponse>(outcome));
+  EXPECT_FALSE(std::get<DrawingResponse>(outcome).ideal.has_value());
+}
+
+struct BlankCase {
+  const char* name;
+  int position;        // 0: the impedance box
+  const char* text;
+  const char* note_starts;
+};
+
+TEST(DrawingResponseTest, AnUnreadableBoxLeavesANoteNamingIt) {
+  const BlankCase cases[] = {
+      {"empty", 2, "", "Text26 "},
+      {"blanks", 1, "  ", "Text21 "},
+      {"not a number", 3, "abc", "Text22 "},
+      {"tiny", 5, "0.0000001", "Text23 "},
+      {"negative", 4, "-5", "Text27 "},
+      {"beyond the double range", 1, "1E999", "Text21 "},
+      {"no impedance", 0, "", "Text2 "},
+  };
+  for (const BlankCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), Ladder::SeriesFirst, "10", "50");
+    (c.position == 0 ? texts.impedance : texts.boxes[static_cast<std::size_t>(c.position - 1)]) =
+        c.text;
+    const auto outcome = ComputeDrawingResponse(texts, {});
+    ASSERT_TRUE(std::holds_alternative<Blank>(outcome));
+    EXPECT_TRUE(std::get<Blank>(outcome).note.starts_with(c.note_starts)) << std::get<Blank>(outcome).note;
+  }
+}
+
+}  // namespace
+}  // namespace vornel::response

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the response window offers the main window, and what it reads of it.
+// The window lives in a module of its own (vornel-response), with the
+// plotting library, loaded on the first double-click on a ladder drawing.
+
+#include <functional>
+#include <vector>
+
+#include "calc/ladder_plan.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace vornel {
+
+// One ladder drawing of the main window, as its response window reads it.
+struct DrawingSource {
+  int order;
+  Ladder ladder;
+  std::vector<const QLineEdit*> boxes;  // positions 1..order, from the source end
+  const QLineEdit* frequency;           // Text1, MHz
+  const QLineEdit* impedance;           // Text2, ohms: the source and the load
+  // The plan of the button last pressed in this drawing's order, or null.
+  std::function<const LadderPlan*()> last_pressed;
+};
+
+// A response window: a top-level window owned by the main window, which
+// follows its drawing's boxes as they change.
+class ResponseView {
+ public:
+  [[nodiscard]] virtual QWidget* Window() = 0;
+  // Reads the drawing again: a button of its order was pressed.
+  virtual void Refresh() = 0;
+
+ protected:
+  ~ResponseView() = default;
+};
+
+// Makes the response window of `source`, owned by `main_window`.
+using MakeResponseView = ResponseView* (*)(const DrawingSource& source, QWidget* main_window);
+
+// The module's one entry point, a MakeResponseView with C linkage.
+inline constexpr char kMakeResponseViewSymbol[] = "vornel_make_response_view";
+
+}  // namespace vornel
