@@ -21,6 +21,8 @@ DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
   }
   outcome.design.frequency = inputs->frequency;
   outcome.design.impedance = inputs->impedance;
+  outcome.design.family = plan.family;
+  outcome.design.order = plan.order;
 
   for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
     if (!Fills(plan.ladders, ladder)) continue;
@@ -42,6 +44,8 @@ DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
   return outcome;
 }
 
+double LoadOhms(const Design& design) { return design.load_ohms.value_or(design.impedance); }
+
 void AddStandardValues(Design& design, Series series) {
   for (DesignedElement& e : design.elements) e.standard = NearestStandard(e.value, series);
 }
@@ -62,8 +66,11 @@ std::optional<std::string> UnprintableValue(const Design& design, std::optional<
 }
 
 std::string ElementDescription(const DesignedElement& element) {
-  return std::string(ElementLetter(element.kind)) + std::to_string(element.position) + " of the " +
-         std::string(LadderName(element.ladder)) + " ladder (" + BoxName(element.box) + ")";
+  std::string description = std::string(ElementLetter(element.kind)) +
+                            std::to_string(element.position) + " of the " +
+                            std::string(LadderName(element.ladder)) + " ladder";
+  if (element.box) description += " (" + BoxName(*element.box) + ")";
+  return description;
 }
 
 std::vector<DesignedElement> LadderElements(const Design& design, Ladder ladder) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // One design: a plan run on the two input texts exactly as the window runs
-// it, with the texts the window would show and the values behind them.
+// it, with the texts the window would show and the values behind them; or a
+// design beyond the window's buttons (synthesised_design.h), which has no
+// boxes and no shown texts.
 
 #include <optional>
 #include <string>
@@ -26,23 +28,39 @@ struct DesignedElement {
   Ladder ladder;
   int position;       // from 1 at the source end
   ElementKind kind;   // Inductor or Capacitor (a whole-number box is a Capacitor here)
-  Box box;            // the box that shows it in the window
-  std::string shown;  // that box's text, byte for byte
+  std::optional<Box> box;  // the box that shows it in the window; none when synthesised
+  std::string shown;       // that box's text, byte for byte; empty when synthesised
   double value;       // µH or pF, unrounded
   std::optional<StandardValue> standard;  // in µH or pF, when a series was asked for
 };
 
-struct Design {
-  const LadderPlan* plan = nullptr;
-  double frequency = 0.0;                 // MHz, as read from the frequency text
-  double impedance = 0.0;                 // ohms, as read from the impedance text
-  std::vector<DesignedElement> elements;  // filled ladders in window order, positions ascending
+// The normalised prototype behind one ladder of a synthesised design: a
+// 1-ohm source and a cut-off of 1 rad/s.
+struct LadderPrototype {
+  Ladder ladder;
+  std::vector<double> g;  // g1..gn from the source: henries or farads
+  double load = 1;        // g(n+1): the load in ohms, RL ÷ RS
 };
 
-// Either a design or the plan's warnings, in the order the window shows them.
+struct Design {
+  const LadderPlan* plan = nullptr;       // the window's button; nullptr when synthesised
+  double frequency = 0.0;                 // MHz, as read from the frequency text
+  double impedance = 0.0;                 // ohms, as read from the impedance text: the source, RS
+  std::vector<DesignedElement> elements;  // filled ladders in window order, positions ascending
+  bool synthesised = false;               // no window button makes this design
+  Family family = Family::Bessel;
+  int order = 0;
+  std::optional<double> load_ohms;        // RL when it differs from the impedance
+  std::vector<LadderPrototype> prototypes;  // a synthesised design's, one per ladder it holds
+};
+
+// Either a design, or the plan's warnings in the order the window shows them,
+// or why the arguments ask for a design that cannot exist.
 struct DesignOutcome {
   Design design;
   std::vector<std::string> warnings;
+  std::string usage_error;  // a usage error (exit status 2) when not empty
+  std::string failure;      // a design that could not be made (exit status 1) when not empty
 };
 
 // Runs `plan` on a box set holding `frequency` in Text1 and `impedance` in
@@ -50,6 +68,9 @@ struct DesignOutcome {
 // two messages and `design.elements` is empty.
 [[nodiscard]] DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
                                          std::string_view impedance);
+
+// RL in ohms: the load, or the impedance when the ends are equal.
+[[nodiscard]] double LoadOhms(const Design& design);
 
 // Sets `standard` on every element to its nearest value in `series`.
 void AddStandardValues(Design& design, Series series);
@@ -61,7 +82,8 @@ void AddStandardValues(Design& design, Series series);
 [[nodiscard]] std::optional<std::string> UnprintableValue(const Design& design,
                                                           std::optional<Series> series);
 
-// "C2 of the series-first ladder (Text10)": one element, for messages.
+// "C2 of the series-first ladder (Text10)": one element, for messages; a
+// synthesised element has no box to name.
 [[nodiscard]] std::string ElementDescription(const DesignedElement& element);
 
 // The elements of one ladder of `design`, positions ascending.

@@ -3,17 +3,19 @@
 #include <charconv>
 #include <vector>
 
+#include "calc/number_text.h"
 #include "calc/plans.h"
 #include "cli/design.h"
 #include "cli/quoted_text.h"
 #include "cli/spice_netlist.h"
+#include "cli/synthesised_design.h"
 
 namespace vornel::cli {
 namespace {
 
 constexpr std::string_view kProgram = "vornel-ladder";
 constexpr std::string_view kUsageLine =
-    "usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n";
+    "Usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n";
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -28,7 +30,7 @@ std::optional<int> OrderFromText(std::string_view text) {
   int order = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), order);
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  if (order < kMinOrder || order > kMaxOrder) return std::nullopt;
+  if (order < kMinDesignOrder || order > kMaxDesignOrder) return std::nullopt;
   return order;
 }
 
@@ -81,6 +83,16 @@ std::string SetStandard(Options& options, std::string_view value) {
   return options.series ? std::string() : "unknown series " + QuotedText(value);
 }
 
+// The load is read as the window reads the impedance.
+std::string SetLoad(Options& options, std::string_view value) {
+  const std::optional<double> ohms = NumericValue(value);
+  if (!ohms || !(*ohms >= 1)) {
+    return "--load needs a finite resistance of at least 1 ohm, not " + QuotedText(value);
+  }
+  options.load = *ohms;
+  return {};
+}
+
 struct OptionRow {
   std::string_view name;        // "--format"
   char letter;                  // the short form "-h", or '\0'
@@ -94,12 +106,21 @@ struct OptionRow {
 constexpr OptionRow kOptionRows[] = {
   {"--format",   '\0', "table|csv|json", "output format (default: table)", SetFormat},
   {"--ladder",   '\0', "series-first|shunt-first",
-   "print only that ladder (one the button fills)", SetLadder},
+   "print only that ladder (one the button fills, or\none that realises the synthesised design)",
+   SetLadder},
+  {"--load",     '\0', "OHMS",
+   "load resistance RL in ohms, read as the window\nreads it: at least 1, RL/RS from 0.1 to 10\n"
+   "(default: RL = RS = IMPEDANCE_OHMS); a design\nwith RL other than RS is synthesised, and\n"
+   "constant-k has none", SetLoad},
   {"--standard", '\0', "E12|E24|E96", "add each element's nearest standard value", SetStandard},
   {"--spice",    '\0', "",
-   "print a SPICE netlist of one ladder instead (the\n--ladder one, else the first the button fills),\n"
-   "using the standard values when --standard is\ngiven; its source is AC 2 V behind the source\n"
-   "resistor, so the passband reads 0 dB at the load", SetSpice},
+   "print a SPICE netlist of one ladder instead (the\n"
+   "--ladder one, else the first one printed), using\n"
+   "the standard values when --standard is given;\n"
+   "its source is AC 2 V behind the source resistor,\n"
+   "so the passband reads 0 dB at a load equal to\n"
+   "the source (else the netlist gives the level)",
+   SetSpice},
   {"--help",     'h',  "", "print this help", SetHelp},
   {"--version",  '\0', "", "print the version", SetVersion},
 };
@@ -189,10 +210,15 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
   const auto family = FamilyFromName(operands[0]);
   if (!family) return Fail("unknown family " + QuotedText(operands[0]));
   const auto order = OrderFromText(operands[1]);
-  if (!order) return Fail("order must be a whole number from 2 to 9");
-  options.plan = FindPlan(*family, *order);
-  if (options.plan == nullptr) return Fail("no such button");
-  if (options.ladder && !Fills(options.plan->ladders, *options.ladder)) {
+  if (!order) return Fail("order must be a whole number from 2 to 20");
+  options.family = *family;
+  options.order = *order;
+  // A window button makes the design when its ends are equal; any other
+  // design is synthesised, and what it can realise is known once it is made.
+  const std::optional<double> source = NumericValue(operands[3]);
+  const bool equal_ends = !options.load || (source && *source == *options.load);
+  options.plan = equal_ends ? FindPlan(*family, *order) : nullptr;
+  if (options.plan && options.ladder && !Fills(options.plan->ladders, *options.ladder)) {
     return Fail("this button does not fill the " + std::string(LadderName(*options.ladder)) +
                 " ladder");
   }
@@ -204,14 +230,34 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
 std::string HelpText() {
   std::string text = std::string(kUsageLine) +
                      R"(
-Designs the LC low-pass ladder of one of the window's buttons and prints, for
-each ladder that button fills, every element: L or C, the box that shows it in
-the window, the text the window shows, and the exact value in µH or pF.
+Designs an LC low-pass ladder and prints, for each ladder form, every element:
+L or C and its exact value in µH or pF. Orders 2 to 9 with equal ends are the
+window's buttons: their values come from the window's tables, and each element
+also names the box that shows it in the window and the text shown there. Every
+other design is synthesised, says so, and has neither boxes nor shown texts.
 
   FAMILY          bessel, gaussian or constant-k (or ベッセル, ガウシャン, 定Ｋ)
-  ORDER           2 to 9
+  ORDER           2 to 20
   FREQ_MHZ        cut-off frequency in MHz, read as the window reads it
-  IMPEDANCE_OHMS  source and load impedance in ohms, read likewise
+  IMPEDANCE_OHMS  source impedance in ohms, and the load's unless --load is
+                  given, read likewise
+
+The families:
+  bessel      the all-pole function with the reverse Bessel polynomial as
+              denominator
+  gaussian    1/|H(jω)|² = Σ_{k=0..n} ω^{2k}/k!, the maximally flat
+              approximation of a Gaussian
+  constant-k  half sections at both ends and full sections inside:
+              g = 1, 2, …, 2, 1, equal ends only
+Bessel and Gaussian prototypes are scaled so that |S21|² is half its DC value
+at ω = 1 rad/s, as the window's tables are; unequal ends are realised by
+Darlington synthesis. Every design is scaled as the window scales it, with
+ω = FREQ_MHZ × 6.28 and the source resistance, so the half-power point lies at
+FREQ_MHZ × 6.28 ÷ 2π, a little below FREQ_MHZ.
+
+Which ladder realises which load: the series-first ladder any RL ≥ RS, the
+shunt-first one any RL ≤ RS, and at odd orders each also the other side (as
+the mirror image of the other's design). Both are printed when both realise it.
 
 Options may stand before, between or after the operands. An option is "--"
 and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
@@ -238,25 +284,36 @@ and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
   text += R"(
 Exit status: 0 done; 1 input out of range (the window's two warnings go to
 standard error), a design whose values lie beyond the double range in the
-asked form, or output not writable; 2 usage error.
+asked form, or output not writable; 2 usage error, including an order or a
+ratio RL/RS out of range, a constant-k design with unequal ends, and a ladder
+that cannot realise the ratio.
 )";
   return text;
 }
 
 RunResult RunDesigner(std::span<const std::string_view> args) {
-  const ParsedArguments parsed = ParseArguments(args);
-  if (!parsed.error.empty()) {
-    const std::string usage = std::string(kProgram) + ": " + parsed.error + "\n" +
+  const auto usage_error = [](std::string_view error) {
+    const std::string usage = std::string(kProgram) + ": " + std::string(error) + "\n" +
                               std::string(kUsageLine) + "Try 'vornel-ladder --help' for more.\n";
-    return {kExitUsage, {}, usage};
-  }
+    return RunResult{kExitUsage, {}, usage};
+  };
+  const ParsedArguments parsed = ParseArguments(args);
+  if (!parsed.error.empty()) return usage_error(parsed.error);
   const Options& options = parsed.options;
   if (options.action == Action::Help) return {kExitDone, HelpText(), {}};
   if (options.action == Action::Version) {
     return {kExitDone, std::string(kProgram) + " " VORNEL_VERSION "\n", {}};
   }
 
-  DesignOutcome outcome = DesignLadder(*options.plan, options.frequency, options.impedance);
+  const auto refuse = [](std::string_view reason) {
+    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n"};
+  };
+  DesignOutcome outcome =
+      options.plan ? DesignLadder(*options.plan, options.frequency, options.impedance)
+                   : SynthesiseLadder(options.family, options.order, options.frequency,
+                                      options.impedance, options.load, options.ladder);
+  if (!outcome.usage_error.empty()) return usage_error(outcome.usage_error);
+  if (!outcome.failure.empty()) return refuse(outcome.failure);
   if (!outcome.warnings.empty()) {
     RunResult result{kExitOutOfRange, {}, {}};
     for (const std::string& warning : outcome.warnings) result.err += warning + "\n";
@@ -265,16 +322,16 @@ RunResult RunDesigner(std::span<const std::string_view> args) {
   Design& design = outcome.design;
   if (options.series) AddStandardValues(design, *options.series);
 
-  const auto refuse = [](std::string_view reason) {
-    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n"};
-  };
   std::optional<Ladder> ladder = options.ladder;
   if (options.spice && !ladder) {
-    // The netlist holds one ladder: the first the button fills.
-    ladder = Fills(options.plan->ladders, Ladder::SeriesFirst) ? Ladder::SeriesFirst
-                                                                : Ladder::ShuntFirst;
+    // The netlist holds one ladder: the first the design holds, which for a
+    // button is the first it fills.
+    ladder = design.elements.front().ladder;
   }
-  if (ladder) design.elements = LadderElements(design, *ladder);
+  if (ladder) {
+    design.elements = LadderElements(design, *ladder);
+    std::erase_if(design.prototypes, [&](const LadderPrototype& p) { return p.ladder != *ladder; });
+  }
   if (const auto reason = UnprintableValue(design, options.series)) {
     return refuse("cannot write this design: " + *reason);
   }

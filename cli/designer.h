@@ -25,9 +25,12 @@ enum class Action { Design, Help, Version };
 
 struct Options {
   Action action = Action::Design;
-  const LadderPlan* plan = nullptr;  // the button of FAMILY and ORDER
+  const LadderPlan* plan = nullptr;  // the button of FAMILY and ORDER; nullptr when synthesised
   std::string_view frequency;        // FREQ_MHZ, as typed
   std::string_view impedance;        // IMPEDANCE_OHMS, as typed
+  Family family = Family::Bessel;    // FAMILY
+  int order = 0;                     // ORDER
+  std::optional<double> load;        // --load, ohms: at least 1 and finite
   Format format = Format::Table;
   bool format_given = false;  // --format was given, even as table
   bool spice = false;
@@ -49,7 +52,8 @@ struct ParsedArguments {
 // between or after the four operands; "--" ends the options. An option is
 // "--" and a name or "-" and a letter, so an argument such as "-5" is an
 // operand. --help and -h win wherever they stand, unless an argument before
-// them is already wrong.
+// them is already wrong. `plan` is the window's button when ORDER is 2 to 9
+// and the ends are equal (no --load, or one of the impedance's value).
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args);
 
 struct RunResult {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/synthesised_design.h"
+
 namespace vornel::cli {
 namespace {
 
@@ -65,6 +67,27 @@ std::string CommandText(const Design& design) {
   return design.plan ? CommandName(design.plan->button) : "";
 }
 
+// "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω": the ends are
+// named apart only when they differ.
+std::string SynthesisedTitle(const Design& design) {
+  std::string title = std::string(FamilyName(design.family)) + " order " +
+                      std::to_string(design.order) + ", synthesised, " +
+                      RoundTripText(design.frequency) + " MHz, " +
+                      RoundTripText(design.impedance) + " Ω";
+  if (design.load_ohms) title += " into " + RoundTripText(*design.load_ohms) + " Ω";
+  return title + "\n";
+}
+
+// "[1, 2.5]": a JSON array of numbers.
+std::string JsonNumbers(const std::vector<double>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += RoundTripText(values[i]);
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 std::string RoundTripText(double value) {
@@ -74,17 +97,21 @@ std::string RoundTripText(double value) {
 }
 
 std::string FormatTable(const Design& design, std::optional<Series> series) {
+  // A synthesised design has no boxes and no shown texts, so no such columns.
+  const bool window = !design.synthesised;
   std::vector<Row> rows;
-  Row header{"ladder", "pos", "element", "box", "shown", "value"};
+  Row header = window ? Row{"ladder", "pos", "element", "box", "shown", "value"}
+                      : Row{"ladder", "pos", "element", "value"};
   if (series) header.emplace_back(SeriesName(*series));
   rows.push_back(header);
   for (const DesignedElement& e : design.elements) {
-    Row row{std::string(LadderName(e.ladder)),
-            std::to_string(e.position),
-            std::string(ElementLetter(e.kind)),
-            BoxName(e.box),
-            e.shown,
-            WithUnit(e.value, e.kind)};
+    Row row{std::string(LadderName(e.ladder)), std::to_string(e.position),
+            std::string(ElementLetter(e.kind))};
+    if (window) {
+      row.push_back(e.box ? BoxName(*e.box) : "");
+      row.push_back(e.shown);
+    }
+    row.push_back(WithUnit(e.value, e.kind));
     if (series) row.push_back(StandardText(e));
     rows.push_back(row);
   }
@@ -97,7 +124,9 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
   }
 
   std::string out;
-  if (design.plan) {
+  if (design.synthesised) {
+    out += SynthesisedTitle(design);
+  } else if (design.plan) {
     out += std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandText(design) + "), " +
            RoundTripText(design.frequency) + " MHz, " + RoundTripText(design.impedance) + " Ω\n";
@@ -113,7 +142,11 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
 }
 
 std::string FormatCsv(const Design& design, std::optional<Series> series) {
-  std::string out = "ladder,position,element,box,shown,value,unit";
+  // A synthesised design has no box and shown columns: that, and not a
+  // comment line a CSV reader would trip on, is how its CSV says what it is.
+  const bool window = !design.synthesised;
+  std::string out = window ? "ladder,position,element,box,shown,value,unit"
+                           : "ladder,position,element,value,unit";
   if (series) {
     out += ',';
     out += SeriesName(*series);
@@ -121,8 +154,9 @@ std::string FormatCsv(const Design& design, std::optional<Series> series) {
   out += '\n';
   for (const DesignedElement& e : design.elements) {
     out += std::string(LadderName(e.ladder)) + ',' + std::to_string(e.position) + ',' +
-           std::string(ElementLetter(e.kind)) + ',' + BoxName(e.box) + ',' + CsvField(e.shown) +
-           ',' + RoundTripText(e.value) + ',' + std::string(UnitName(e.kind));
+           std::string(ElementLetter(e.kind)) + ',';
+    if (window) out += (e.box ? BoxName(*e.box) : "") + ',' + CsvField(e.shown) + ',';
+    out += RoundTripText(e.value) + ',' + std::string(UnitName(e.kind));
     if (series) out += ',' + (e.standard ? RoundTripText(Scaled(*e.standard)) : "");
     out += '\n';
   }
@@ -131,13 +165,31 @@ std::string FormatCsv(const Design& design, std::optional<Series> series) {
 
 std::string FormatJson(const Design& design, std::optional<Series> series) {
   std::string out = "{\n";
-  if (design.plan) {
+  if (design.synthesised) {
+    out += "  \"family\": " + JsonString(FamilyName(design.family)) + ",\n";
+    out += "  \"order\": " + std::to_string(design.order) + ",\n";
+    out += "  \"synthesised\": true,\n";
+    out += "  \"response\": " + JsonString(ResponseDefinition(design.family)) + ",\n";
+    out += "  \"normalisation\": " + JsonString(Normalisation(design.family)) + ",\n";
+  } else if (design.plan) {
     out += "  \"family\": " + JsonString(FamilyName(design.plan->family)) + ",\n";
     out += "  \"order\": " + std::to_string(design.plan->order) + ",\n";
     out += "  \"button\": " + JsonString(CommandText(design)) + ",\n";
   }
   out += "  \"frequency_mhz\": " + RoundTripText(design.frequency) + ",\n";
   out += "  \"impedance_ohms\": " + RoundTripText(design.impedance) + ",\n";
+  if (design.synthesised) {
+    out += "  \"load_ohms\": " + RoundTripText(LoadOhms(design)) + ",\n";
+    out += "  \"prototypes\": [";
+    const char* separator = "\n";
+    for (const LadderPrototype& p : design.prototypes) {
+      out += separator;
+      separator = ",\n";
+      out += "    {\"ladder\": " + JsonString(LadderName(p.ladder)) + ", \"g\": " +
+             JsonNumbers(p.g) + ", \"load\": " + RoundTripText(p.load) + "}";
+    }
+    out += "\n  ],\n";
+  }
   if (series) out += "  \"series\": " + JsonString(SeriesName(*series)) + ",\n";
   out += "  \"elements\": [";
   const char* separator = "\n";
@@ -146,9 +198,12 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
     separator = ",\n";
     out += "    {\"ladder\": " + JsonString(LadderName(e.ladder)) +
            ", \"position\": " + std::to_string(e.position) +
-           ", \"element\": " + JsonString(ElementLetter(e.kind)) +
-           ", \"box\": " + JsonString(BoxName(e.box)) + ", \"shown\": " + JsonString(e.shown) +
-           ", \"value\": " + RoundTripText(e.value) + ", \"unit\": " + JsonString(UnitName(e.kind));
+           ", \"element\": " + JsonString(ElementLetter(e.kind));
+    if (!design.synthesised) {
+      out += ", \"box\": " + JsonString(e.box ? BoxName(*e.box) : "") +
+             ", \"shown\": " + JsonString(e.shown);
+    }
+    out += ", \"value\": " + RoundTripText(e.value) + ", \"unit\": " + JsonString(UnitName(e.kind));
     if (series) {
       out += ", \"standard\": " + (e.standard ? RoundTripText(Scaled(*e.standard)) : "null");
     }

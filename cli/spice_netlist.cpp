@@ -1,5 +1,7 @@
 #include "cli/spice_netlist.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -18,6 +20,40 @@ bool IsUsable(double value) {
 double SiValue(const DesignedElement& e) {
   if (e.standard) return Scaled(*e.standard, SiExponent(e.kind));
   return e.value * (e.kind == ElementKind::Inductor ? 1e-6 : 1e-12);
+}
+
+// `value` rounded to `decimals` digits after the point, trailing zeros
+// dropped, whatever the C locale: "0.4", "-7.9588".
+std::string Fixed(double value, int decimals) {
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, decimals);
+  std::string text(buffer.data(), result.ptr);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
+// The comment on the level the 2 V source gives at the load in the passband.
+// With unequal ends the load sees 2·RL ÷ (RS + RL) volts, and the ladder's
+// power gain falls short of the source's available power by the mismatch
+// loss 10·log10((RS + RL)² ÷ (4·RS·RL)).
+std::string PassbandComment(const Design& design) {
+  const double rs = design.impedance;
+  const double rl = LoadOhms(design);
+  if (rl == rs) {
+    return "* AC 2 V behind RS gives 1 V (0 dB) on the matched load RL in the passband\n";
+  }
+  // Written with the ratio alone, so that no product of two large
+  // resistances can overflow.
+  const double ratio = rl / rs;
+  const double volts = 2 * ratio / (1 + ratio);
+  const double mismatch_db = 10 * std::log10((1 + ratio) * (1 + ratio) / (4 * ratio));
+  return "* AC 2 V behind RS gives " + Fixed(volts, 6) + " V (" + Fixed(20 * std::log10(volts), 4) +
+         " dB) on the load RL in the passband,\n* a mismatch loss of " + Fixed(mismatch_db, 4) +
+         " dB below the power available from the source\n";
 }
 
 NetlistOutcome Refuse(std::string reason) {
@@ -47,16 +83,21 @@ NetlistOutcome SpiceNetlist(const Design& design, Ladder ladder) {
   }
 
   std::string out = "* vornel-ladder: ";
-  if (design.plan) {
+  if (design.synthesised) {
+    out += std::string(FamilyName(design.family)) + " order " + std::to_string(design.order) +
+           " (synthesised), ";
+  } else if (design.plan) {
     out += std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + ", ";
   }
   out += std::string(LadderName(ladder)) + " ladder, " + RoundTripText(design.frequency) +
-         " MHz, " + r + " ohms\n";
+         " MHz, " + r + " ohms";
+  if (design.load_ohms) out += " into " + RoundTripText(*design.load_ohms) + " ohms";
+  out += "\n";
   if (!elements.empty() && elements.front().standard) {
     out += "* element values rounded to the nearest standard value\n";
   }
-  out += "* AC 2 V behind RS gives 1 V (0 dB) on the matched load RL in the passband\n";
+  out += PassbandComment(design);
   out += "V1 in 0 DC 0 AC 2\n";
   out += "RS in n1 " + r + "\n";
 
@@ -81,7 +122,7 @@ NetlistOutcome SpiceNetlist(const Design& design, Ladder ladder) {
       out += name + " " + node_name(node) + " 0 " + value + "\n";
     }
   }
-  out += "RL out 0 " + r + "\n";
+  out += "RL out 0 " + RoundTripText(LoadOhms(design)) + "\n";
   out += ".ac dec 200 " + RoundTripText(sweep_start) + " " + RoundTripText(sweep_stop) + "\n";
   out += ".end\n";
   return {out, {}};

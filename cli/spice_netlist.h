@@ -9,8 +9,9 @@
 namespace vornel::cli {
 
 // Title, a 2 V AC source behind a source resistor of the design impedance
-// (so a matched load sees 1 V, 0 dB, in the passband), the ladder from node
-// n1 to node "out" with values in henries and farads, a load resistor, an AC
+// (so a matched load sees 1 V, 0 dB, in the passband; with unequal ends a
+// comment gives the load's level and the mismatch loss), the ladder from node
+// n1 to node "out" with values in henries and farads, the load resistor RL, an AC
 // sweep from f/100 to 100·f (200 points per decade) and .end. Series elements
 // join successive nodes, shunt capacitors go from a node to ground (0).
 // Uses each element's standard value when it has one, else its exact value.

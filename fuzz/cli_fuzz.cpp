@@ -113,15 +113,22 @@ void CheckNetlist(const std::string& out) {
   }
 }
 
+// A window design has box and shown columns and a synthesised one has not,
+// so the value column is found by its name; a standard value, when asked
+// for, follows the unit.
 void CheckCsv(const std::string& out) {
   std::vector<std::string> lines = Split(out, '\n');
   if (lines.back().empty()) lines.pop_back();
-  const std::size_t columns = Split(lines.front(), ',').size();
+  const std::vector<std::string> header = Split(lines.front(), ',');
+  const auto value =
+      static_cast<std::size_t>(std::find(header.begin(), header.end(), "value") - header.begin());
+  if (value == header.size()) Fail("the CSV header has no value column", lines.front());
+  const bool standard = header.back() != "unit";
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> fields = Split(lines[i], ',');
-    if (fields.size() != columns) Fail("a CSV line has the wrong number of fields", lines[i]);
-    CheckPositive(fields[5], lines[i]);
-    if (columns == 8) CheckPositive(fields[7], lines[i]);
+    if (fields.size() != header.size()) Fail("a CSV line has the wrong number of fields", lines[i]);
+    CheckPositive(fields[value], lines[i]);
+    if (standard) CheckPositive(fields.back(), lines[i]);
   }
 }
 
@@ -193,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckJson(out);
   } else if (out.starts_with("ladder,")) {
     CheckCsv(out);
-  } else if (!out.starts_with("usage:") && !out.starts_with("vornel-ladder ")) {
+  } else if (!out.starts_with("Usage:") && !out.starts_with("vornel-ladder ")) {
     CheckTable(out);
   }
   return 0;

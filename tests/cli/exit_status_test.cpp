@@ -58,7 +58,7 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
       {"bessel", "5", "10", "50", "60"},
       {"chebyshev", "5", "10", "50"},
       {"bessel", "1", "10", "50"},
-      {"bessel", "10", "10", "50"},
+      {"bessel", "21", "10", "50"},
       {"bessel", "5x", "10", "50"},
       {"--format", "xml", "bessel", "5", "10", "50"},
       {"--format"},
@@ -68,6 +68,10 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
       {"--spice", "--format", "csv", "bessel", "5", "10", "50"},
       {"--verbose", "bessel", "5", "10", "50"},
       {"bessel", "5", "-x", "10", "50"},
+      {"bessel", "5", "10", "50", "--load", "501"},
+      {"--load=0.5", "gaussian", "12", "10", "50"},
+      {"--ladder", "series-first", "gaussian", "12", "10", "200", "--load", "50"},
+      {"constant-k", "12", "10", "50", "--load", "75"},
   };
   for (const auto& args : cases) {
     std::string line;
@@ -78,7 +82,7 @@ TEST(ExitStatusTest, UsageErrorsGiveAShortUsage) {
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.starts_with("vornel-ladder: ")) << result.err;
     EXPECT_NE(
-        result.err.find("usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n"),
+        result.err.find("Usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n"),
         std::string::npos)
         << result.err;
   }
@@ -88,7 +92,7 @@ TEST(ExitStatusTest, HelpAndVersionGoToStandardOutput) {
   for (const std::string help : {"--help", "-h"}) {
     const ProcessResult result = RunLadderTool({"bessel", help});
     EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.starts_with("usage: vornel-ladder")) << result.out;
+    EXPECT_TRUE(result.out.starts_with("Usage: vornel-ladder")) << result.out;
     EXPECT_EQ(result.err, "");
   }
   const ProcessResult version = RunLadderTool({"--version"});

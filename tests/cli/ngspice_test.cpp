@@ -48,18 +48,22 @@ std::string ExportNetlist(const LadderPlan& plan, Ladder ladder, bool e24, const
 
 // Runs the netlist in ngspice in batch mode and returns its sweep. The
 // measurement commands go into the test's own copy, just before ".end".
-std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir) {
+// With `dc_db`, a second sweep at 1 Hz gives the level at the load there.
+std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir,
+                            double* dc_db = nullptr) {
   constexpr std::string_view kEnd = ".end\n";
   EXPECT_TRUE(netlist.ends_with(kEnd)) << netlist;
   if (!netlist.ends_with(kEnd)) return {};
   const std::string data = dir.File("response.txt");
+  const std::string dc_data = dir.File("dc.txt");
   // clang-format off
   const std::string control =
       ".control\n"
       "set noaskquit\n"
       "run\n"
       "set wr_singlescale\n"
-      "wrdata " + data + " vdb(out)\n"
+      "wrdata " + data + " vdb(out)\n" +
+      (dc_db != nullptr ? "ac lin 2 1 2\nwrdata " + dc_data + " vdb(out)\n" : "") +
       "quit\n"
       ".endc\n";
   // clang-format on
@@ -82,6 +86,12 @@ std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir) {
   Point p{};
   while (lines >> p.hertz >> p.db) points.push_back(p);
   EXPECT_EQ(points.size(), 801u) << "four decades at 200 points each";
+  if (dc_db != nullptr) {
+    std::istringstream dc(testing::ReadFile(dc_data));
+    double hertz = 0;
+    *dc_db = std::nan("");
+    EXPECT_TRUE(dc >> hertz >> *dc_db) << "no level at 1 Hz";
+  }
   return points;
 }
 
@@ -201,6 +211,60 @@ TEST(StandardValueCutoffTest, E24PartsKeepTheCutoffWithinTenPercent) {
   RecordProperty("worst_e24_shift", std::string(figure) + " (" + worst_case + ")");
   std::printf("worst E24 cut-off shift at 10 MHz, 50 ohms: %s, %s\n", figure, worst_case.c_str());
 }
+
+struct SynthesisedCase {
+  std::string family;
+  int order;
+  int source_ohms;
+  int load_ohms;
+};
+
+std::string SynthesisedName(const SynthesisedCase& c) {
+  return c.family + std::to_string(c.order) + "_" + std::to_string(c.source_ohms) + "ohmInto" +
+         std::to_string(c.load_ohms) + "ohm";
+}
+
+void PrintTo(const SynthesisedCase& c, std::ostream* os) { *os << SynthesisedName(c); }
+
+// Synthesised ladders as vornel-ladder writes them, the first ladder it
+// prints: the half-power point is the design's cut-off, and at 1 Hz the
+// ladder loses exactly the mismatch loss 10·log10((RS + RL)² ÷ (4·RS·RL)) of
+// the power the source offers, (2 V)² ÷ (4·RS).
+class SynthesisedNetlistTest : public ::testing::TestWithParam<SynthesisedCase> {};
+
+TEST_P(SynthesisedNetlistTest, KeepsTheCutoffAndLosesTheMismatchLoss) {
+  const SynthesisedCase& c = GetParam();
+  const double source = c.source_ohms, load = c.load_ohms;
+  const TempDir dir;
+  const ProcessResult exported =
+      RunProcess({VORNEL_LADDER_PATH, "--spice", c.family, std::to_string(c.order), "10",
+                  std::to_string(c.source_ohms), "--load", std::to_string(c.load_ohms)},
+                 dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  double dc_db = 0;
+  const auto points = Simulate(exported.out, dir, &dc_db);
+  ASSERT_FALSE(points.empty());
+  // P_load ÷ P_available = (V² ÷ RL) ÷ (1 ÷ RS), V² = 10^(dB ÷ 10).
+  const double dc_loss_db = 10 * std::log10(load / source) - dc_db;
+  const double mismatch_db = 10 * std::log10((source + load) * (source + load) / (4 * source * load));
+  EXPECT_NEAR(dc_loss_db, mismatch_db, 0.001);
+  const double measured = FallFrequency(points, kHalfPowerDb);
+  EXPECT_NEAR(measured / kCutoffHz, 1.0, 0.001) << measured << " Hz";
+  std::printf("%s: cut-off %.6g Hz (%+.4f %%), DC loss %.5f dB (mismatch %.5f dB)\n",
+              SynthesisedName(c).c_str(), measured, 100 * (measured / kCutoffHz - 1), dc_loss_db,
+              mismatch_db);
+}
+
+// Order 12 from 200 ohms into 50 (shunt-first, the only ladder that realises
+// it), order 20 with equal ends, and a window order with unequal ends.
+INSTANTIATE_TEST_SUITE_P(BesselAndGaussian, SynthesisedNetlistTest,
+                         ::testing::Values(SynthesisedCase{"bessel", 12, 200, 50},
+                                           SynthesisedCase{"gaussian", 12, 200, 50},
+                                           SynthesisedCase{"bessel", 20, 50, 50},
+                                           SynthesisedCase{"gaussian", 20, 50, 50},
+                                           SynthesisedCase{"bessel", 9, 50, 100},
+                                           SynthesisedCase{"gaussian", 9, 50, 100}),
+                         [](const auto& info) { return SynthesisedName(info.param); });
 
 // The largest frequency a netlist is written for: 100 × f × 2π just stays
 // below the largest double, and at 1 ohm every value is a normal double.
