@@ -45,6 +45,9 @@ files=(
 for size in "${icon_sizes[@]}"; do
   files+=("share/icons/hicolor/${size}x${size}/apps/vornel.png")
 done
+# The response window's module, loaded on demand from beside the program.
+module=lib/$(gcc -print-multiarch)/vornel/vornel-response.so
+files+=("$module")
 # Made from the built program's --help whenever help2man is there, as the
 # tests' machines have it.
 if command -v help2man >/dev/null; then
@@ -175,9 +178,16 @@ case $mode in
     grep -qF "<release version=\"${version%-*}\"" "$root/usr/share/metainfo/org.vornel.vornel.metainfo.xml" ||
       fail "the metadata has no release ${version%-*}"
 
+    # The window never loads the plotting library at start: only the module does.
+    if readelf -dW "$root/usr/bin/vornel" | grep -qi 'NEEDED.*qcustomplot'; then
+      fail "vornel itself needs QCustomPlot"
+    fi
+    readelf -dW "$root/usr/$module" | grep -qi 'NEEDED.*qcustomplot' ||
+      fail "the response module does not need QCustomPlot"
+
     # Stripped like dh_strip does, and hardened as dpkg-buildflags asks.
-    for program in vornel vornel-ladder; do
-      binary=$root/usr/bin/$program
+    for program in bin/vornel bin/vornel-ladder "$module"; do
+      binary=$root/usr/$program
       sections=$(readelf -SW "$binary")
       for section in .comment .symtab .debug_info; do
         if grep -qF " $section " <<<"$sections"; then fail "$program keeps its $section section"; fi
@@ -187,7 +197,10 @@ case $mode in
         readelf -lW "$binary" | grep -q 'GNU_RELRO' || fail "$program has no read-only relocations"
         symbols=$(readelf --dyn-syms -W "$binary")
         grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-        grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$program calls no fortified function"
+        # The module happens to call no function that fortifying replaces.
+        if [[ $program == bin/* ]] && ! grep -q '__[a-z_]*_chk@' <<<"$symbols"; then
+          fail "$program calls no fortified function"
+        fi
       fi
     done
 
