@@ -207,6 +207,26 @@ TEST_F(ResponseWindowTest, PanelsAreDrawnWithTheirAxisLabels) {
   }
 }
 
+// On a doubled screen (this test runs with QT_SCALE_FACTOR=2) the panels are
+// drawn at the device's resolution, not enlarged: many 2 x 2 blocks of device
+// pixels hold more than one shade.
+TEST_F(ResponseWindowTest, SharpOnADoubledScreen) {
+  ResponseWindow* window = Open("Image21");
+  auto* plot = window->findChild<QCustomPlot*>();
+  ASSERT_EQ(plot->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  const QImage image = plot->grab().toImage();
+  ASSERT_EQ(image.width(), 2 * plot->width());
+  int mixed = 0;
+  for (int y = 0; y + 1 < image.height(); y += 2) {
+    for (int x = 0; x + 1 < image.width(); x += 2) {
+      const QRgb p = image.pixel(x, y);
+      mixed += (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                image.pixel(x + 1, y + 1) != p) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(mixed, 2000) << "the plot looks enlarged from a 1x picture";
+}
+
 // Closing the main window ends the program, response windows open or not.
 TEST_F(ResponseWindowTest, ClosingTheMainWindowEndsTheProgram) {
   ASSERT_NE(Open("Image21"), nullptr);
