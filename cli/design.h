@@ -9,9 +9,17 @@
 #include <vector>
 
 #include "calc/ladder_plan.h"
-#include "cli/standard_values.h"
+#include "parts/standard_values.h"
 
 namespace vornel::cli {
+
+// The standard-value names the designer uses, from the parts library.
+using parts::NearestStandard;
+using parts::Scaled;
+using parts::Series;
+using parts::SeriesFromName;
+using parts::SeriesName;
+using parts::StandardValue;
 
 // One element of a filled ladder.
 struct DesignedElement {

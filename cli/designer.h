@@ -11,7 +11,7 @@
 
 #include "calc/ladder_plan.h"
 #include "cli/output_formats.h"
-#include "cli/standard_values.h"
+#include "parts/standard_values.h"
 
 namespace vornel::cli {
 

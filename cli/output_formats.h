@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/design.h"
-#include "cli/standard_values.h"
+#include "parts/standard_values.h"
 
 namespace vornel::cli {
 

@@ -1,11 +1,12 @@
-#include "cli/standard_values.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "parts/standard_values.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-namespace vornel::cli {
+namespace vornel::parts {
 namespace {
 
 // clang-format off
@@ -88,4 +89,4 @@ std::optional<StandardValue> NearestStandard(double value, Series series) {
   return best;
 }
 
-}  // namespace vornel::cli
+}  // namespace vornel::parts

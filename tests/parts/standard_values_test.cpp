@@ -1,4 +1,5 @@
-#include "cli/standard_values.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "parts/standard_values.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vornel::cli {
+namespace vornel::parts {
 namespace {
 
 TEST(SeriesDigitsTest, DecadesAreComplete) {
@@ -111,4 +112,4 @@ TEST(SeriesNameTest, RoundTrips) {
 }
 
 }  // namespace
-}  // namespace vornel::cli
+}  // namespace vornel::parts

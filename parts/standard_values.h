@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The IEC 60063 preferred-number series (E12, E24, E96) and the nearest
@@ -7,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace vornel::cli {
+namespace vornel::parts {
 
 enum class Series { E12, E24, E96 };
 
@@ -39,4 +40,4 @@ struct StandardValue {
 // nullopt when `value` is not a positive finite number.
 [[nodiscard]] std::optional<StandardValue> NearestStandard(double value, Series series);
 
-}  // namespace vornel::cli
+}  // namespace vornel::parts
