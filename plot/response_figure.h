@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A response figure as plain data: the curves of one or more value sets of a
+// ladder, the Monte Carlo band around them and every text, in the caller's
+// language. Drawing it is plot/response_plot.h's business; this header needs
+// no Qt, so a program that only fills a figure does not link it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/result.h"
+
+namespace vornel::plot {
+
+// The curves of one value set ("ideal", "shown", "E24"...).
+struct FigureCurves {
+  std::string name;                    // legend text
+  std::vector<double> mhz;             // frequencies, MHz, > 0, ascending
+  std::vector<double> s21_db;          // |S21| at each frequency, dB
+  std::vector<double> s11_db;          // |S11| at each frequency, dB
+  std::vector<double> group_delay_ns;  // group delay at each frequency, ns
+  std::vector<double> step_ns;         // times, ns, ascending
+  std::vector<double> step_volts;      // load voltage at each time, V
+};
+
+// The low and high edge of a band at each point.
+struct FigureBand {
+  std::vector<double> low;
+  std::vector<double> high;
+};
+
+// A band of many trials (the Monte Carlo 5–95 %) over the same quantities.
+struct FigureBands {
+  std::string name;             // legend text
+  std::vector<double> mhz;      // frequencies, MHz, > 0, ascending
+  FigureBand s21_db;            // at each frequency, dB
+  FigureBand s11_db;            // at each frequency, dB
+  FigureBand group_delay_ns;    // at each frequency, ns
+  std::vector<double> step_ns;  // times, ns, ascending
+  FigureBand step_volts;        // at each time, V
+};
+
+// Every text the figure shows, so that the window can pass Japanese ones.
+struct FigureTexts {
+  std::string title;           // above the panels; '\n' starts a new line
+  std::string frequency_axis;  // "frequency (MHz)", under both frequency panels
+  std::string magnitude_axis;  // "magnitude (dB)"
+  std::string delay_axis;      // "group delay (ns)"
+  std::string time_axis;       // "time (ns)"
+  std::string step_axis;       // "load voltage (V)"
+  std::string s21_label;       // "|S21|", written beside the S21 curves
+  std::string s11_label;       // "|S11|", written beside the S11 curves
+};
+
+// One figure of three panels: |S21| and |S11| in dB on a log frequency axis,
+// group delay on the same axis, and the step response. Each entry of
+// `curves` gets its own colour and line style, in order.
+struct ResponseFigure {
+  FigureTexts texts;
+  std::vector<FigureCurves> curves;
+  std::optional<FigureBands> bands;
+};
+
+enum class ImageFormat { Png, Svg };
+
+// The image format a file name asks for by its extension, ".png" or ".svg"
+// in any case; nullopt for any other.
+[[nodiscard]] std::optional<ImageFormat> ImageFormatOf(const std::filesystem::path& path);
+
+// Nothing when `figure` can be drawn; otherwise what is wrong: no curves, a
+// curve or band whose lists differ in length or are empty, a frequency not
+// positive or not ascending, a time not ascending, or a value not finite.
+[[nodiscard]] analysis::Status Validate(const ResponseFigure& figure);
+
+}  // namespace vornel::plot

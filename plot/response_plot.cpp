@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/response_plot.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
+
+namespace vornel::plot {
+namespace {
+
+// How one value set draws.
+struct CurveStyle {
+  QRgb colour;
+  Qt::PenStyle line;
+};
+
+// clang-format off
+// Pens of the value sets, in order: colours of the Okabe–Ito palette, told
+// apart by colour-blind readers and, by their line styles, in grey print too.
+static constexpr CurveStyle kCurveStyles[] = {
+  {0xff0072b2, Qt::SolidLine},       // blue
+  {0xffd55e00, Qt::DashLine},        // vermilion
+  {0xff009e73, Qt::DashDotLine},     // bluish green
+  {0xffcc79a7, Qt::DotLine},         // reddish purple
+};
+// clang-format on
+
+// Band fill and edge: light sky blue behind the curves.
+constexpr QRgb kBandFill = 0x5a56b4e9;  // alpha 90 of 255
+constexpr QRgb kBandEdge = 0xa056b4e9;
+
+// Pen widths in pixels: S21, group delay and step response; S11.
+constexpr double kMainPenWidth = 2.0;
+constexpr double kThinPenWidth = 1.2;
+
+// The magnitude axis shows no less than this, dB: deeper stop bands are cut.
+constexpr double kLowestDb = -120.0;
+
+// The layer of the bands, under the curves' ("main") and over the grid.
+const QString kBandLayer = QStringLiteral("bands");
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QVector<double> Points(std::span<const double> values) {
+  return QVector<double>(values.begin(), values.end());
+}
+
+QPen CurvePen(std::size_t index, double width) {
+  const CurveStyle& style = kCurveStyles[index % std::size(kCurveStyles)];
+  QPen pen{QColor::fromRgba(style.colour)};
+  pen.setStyle(style.line);
+  pen.setWidthF(width);
+  return pen;
+}
+
+// A graph of `values` over `keys` in `rect`, in `pen`.
+QCPGraph* AddGraph(QCustomPlot& plot, QCPAxisRect* rect, std::span<const double> keys,
+                   std::span<const double> values, const QPen& pen) {
+  QCPGraph* graph = plot.addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+  graph->setData(Points(keys), Points(values), true);
+  graph->setPen(pen);
+  return graph;
+}
+
+// A filled band between `band.low` and `band.high`; returns the upper edge,
+// the graph that carries the fill (and stands for the band in a legend).
+QCPGraph* AddBand(QCustomPlot& plot, QCPAxisRect* rect, std::span<const double> keys,
+                  const FigureBand& band) {
+  const QPen edge(QColor::fromRgba(kBandEdge), 1.0);
+  QCPGraph* low = AddGraph(plot, rect, keys, band.low, edge);
+  QCPGraph* high = AddGraph(plot, rect, keys, band.high, edge);
+  high->setBrush(QColor::fromRgba(kBandFill));
+  high->setChannelFillGraph(low);
+  low->setLayer(kBandLayer);
+  high->setLayer(kBandLayer);
+  return high;
+}
+
+// An axis rect with a frequency axis in MHz on a log scale.
+void UseLogFrequencyAxis(QCPAxis* axis) {
+  axis->setScaleType(QCPAxis::stLogarithmic);
+  auto ticker = QSharedPointer<QCPAxisTickerLog>::create();
+  ticker->setLogBase(10);
+  ticker->setSubTickCount(8);
+  axis->setTicker(ticker);
+  axis->setNumberFormat("g");
+  axis->setNumberPrecision(6);
+  axis->grid()->setSubGridVisible(true);
+}
+
+// Sets `axis` to [lo, hi] widened by `margin` of its span on each side, and
+// to a unit span around lo when the span is empty.
+void SetPaddedRange(QCPAxis* axis, double lo, double hi, double margin) {
+  const double span = hi - lo;
+  if (!(span > 0)) {
+    axis->setRange(lo - 0.5, lo + 0.5);
+    return;
+  }
+  axis->setRange(lo - margin * span, hi + margin * span);
+}
+
+// A label in `rect` at a data point, drawn on the side of the point that
+// `alignment` gives (its text aligned to the point by that corner).
+void AddLabel(QCustomPlot& plot, QCPAxisRect* rect, const QString& text, double key, double value,
+              Qt::Alignment alignment) {
+  auto* label = new QCPItemText(&plot);
+  label->setClipAxisRect(rect);
+  label->position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+  label->position->setCoords(key, value);
+  label->setPositionAlignment(alignment);
+  label->setPadding(QMargins(4, 2, 4, 2));
+  label->setText(text);
+}
+
+// The figure's magnitude panel: |S21| and |S11| of every set, their bands,
+// the axes, and the two labels.
+void DrawMagnitudePanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& figure,
+                        QCPLegend* legend) {
+  const FigureTexts& texts = figure.texts;
+  // The legend's entries: each set's S21 curve, then the band.
+  for (std::size_t i = 0; i < figure.curves.size(); ++i) {
+    const FigureCurves& c = figure.curves[i];
+    QCPGraph* s21 = AddGraph(plot, rect, c.mhz, c.s21_db, CurvePen(i, kMainPenWidth));
+    s21->setName(Text(c.name));
+    s21->addToLegend(legend);
+    AddGraph(plot, rect, c.mhz, c.s11_db, CurvePen(i, kThinPenWidth));
+  }
+  if (figure.bands) {
+    QCPGraph* band = AddBand(plot, rect, figure.bands->mhz, figure.bands->s21_db);
+    band->setName(Text(figure.bands->name));
+    band->addToLegend(legend);
+    AddBand(plot, rect, figure.bands->mhz, figure.bands->s11_db);
+  }
+  QCPAxis* x = rect->axis(QCPAxis::atBottom);
+  QCPAxis* y = rect->axis(QCPAxis::atLeft);
+  UseLogFrequencyAxis(x);
+  x->setLabel(Text(texts.frequency_axis));
+  y->setLabel(Text(texts.magnitude_axis));
+
+  const FigureCurves& first = figure.curves.front();
+  x->setRange(first.mhz.front(), first.mhz.back());
+  // From just above the top of every S21 curve down to the deepest S21 value
+  // in steps of 10 dB, but no deeper than kLowestDb.
+  std::vector<std::span<const double>> s21;
+  for (const FigureCurves& c : figure.curves) s21.emplace_back(c.s21_db);
+  double lo = 0, hi = 0;
+  for (const std::span<const double> values : s21) {
+    lo = std::min(lo, *std::min_element(values.begin(), values.end()));
+    hi = std::max(hi, *std::max_element(values.begin(), values.end()));
+  }
+  y->setRange(std::max(kLowestDb, 10 * std::floor(lo / 10) - 10), 10 * std::floor(hi / 10) + 10);
+
+  // S21 is named at its left end, S11 at its right end: for a low-pass both
+  // run near the top there, each away from the other.
+  const auto clamp = [&](double v) { return std::clamp(v, y->range().lower, y->range().upper); };
+  AddLabel(plot, rect, Text(texts.s21_label), first.mhz.front(), clamp(first.s21_db.front()),
+           Qt::AlignLeft | Qt::AlignTop);
+  AddLabel(plot, rect, Text(texts.s11_label), first.mhz.back(), clamp(first.s11_db.back()),
+           Qt::AlignRight | Qt::AlignTop);
+}
+
+// The group delay panel.
+void DrawDelayPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& figure) {
+  std::vector<std::span<const double>> lists;
+  if (figure.bands) {
+    AddBand(plot, rect, figure.bands->mhz, figure.bands->group_delay_ns);
+    lists.emplace_back(figure.bands->group_delay_ns.high);
+  }
+  for (std::size_t i = 0; i < figure.curves.size(); ++i) {
+    const FigureCurves& c = figure.curves[i];
+    AddGraph(plot, rect, c.mhz, c.group_delay_ns, CurvePen(i, kMainPenWidth));
+    lists.emplace_back(c.group_delay_ns);
+  }
+  QCPAxis* x = rect->axis(QCPAxis::atBottom);
+  QCPAxis* y = rect->axis(QCPAxis::atLeft);
+  UseLogFrequencyAxis(x);
+  x->setLabel(Text(figure.texts.frequency_axis));
+  y->setLabel(Text(figure.texts.delay_axis));
+  x->setRange(figure.curves.front().mhz.front(), figure.curves.front().mhz.back());
+  double hi = 0;
+  for (const std::span<const double> values : lists) {
+    hi = std::max(hi, *std::max_element(values.begin(), values.end()));
+  }
+  y->setRange(0, hi > 0 ? hi * 1.1 : 1.0);
+}
+
+// The step response panel.
+void DrawStepPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& figure) {
+  std::vector<std::span<const double>> keys, values;
+  if (figure.bands) {
+    AddBand(plot, rect, figure.bands->step_ns, figure.bands->step_volts);
+    keys.emplace_back(figure.bands->step_ns);
+    values.emplace_back(figure.bands->step_volts.low);
+    values.emplace_back(figure.bands->step_volts.high);
+  }
+  for (std::size_t i = 0; i < figure.curves.size(); ++i) {
+    const FigureCurves& c = figure.curves[i];
+    AddGraph(plot, rect, c.step_ns, c.step_volts, CurvePen(i, kMainPenWidth));
+    keys.emplace_back(c.step_ns);
+    values.emplace_back(c.step_volts);
+  }
+  QCPAxis* x = rect->axis(QCPAxis::atBottom);
+  QCPAxis* y = rect->axis(QCPAxis::atLeft);
+  x->setLabel(Text(figure.texts.time_axis));
+  y->setLabel(Text(figure.texts.step_axis));
+  double t0 = keys.front().front(), t1 = keys.front().back();
+  for (const std::span<const double> k : keys) {
+    t0 = std::min(t0, k.front());
+    t1 = std::max(t1, k.back());
+  }
+  x->setRange(t0, t1 > t0 ? t1 : t0 + 1);
+  double lo = 0, hi = 0;
+  for (const std::span<const double> v : values) {
+    lo = std::min(lo, *std::min_element(v.begin(), v.end()));
+    hi = std::max(hi, *std::max_element(v.begin(), v.end()));
+  }
+  SetPaddedRange(y, lo, hi, 0.05);
+}
+
+// Sends Qt's messages nowhere while it lives, then restores the handler
+// that was there: an offscreen rendering has nobody to tell about fonts or
+// runtime folders, and a command-line program's standard error is its own.
+class QuietQt {
+ public:
+  QuietQt() : previous_(qInstallMessageHandler(Discard)) {}
+  ~QuietQt() { qInstallMessageHandler(previous_); }
+  QuietQt(const QuietQt&) = delete;
+  QuietQt& operator=(const QuietQt&) = delete;
+
+ private:
+  static void Discard(QtMsgType, const QMessageLogContext&, const QString&) {}
+  QtMessageHandler previous_;
+};
+
+// The running QApplication, or one made on the offscreen platform for as
+// long as this object lives. The "-platform" argument outranks
+// QT_QPA_PLATFORM, so no display is ever looked for.
+class OffscreenApplication {
+ public:
+  OffscreenApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+      app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+  }
+  OffscreenApplication(const OffscreenApplication&) = delete;
+  OffscreenApplication& operator=(const OffscreenApplication&) = delete;
+
+  // Whether widgets can be made: a QApplication runs.
+  [[nodiscard]] static bool Usable() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  }
+
+ private:
+  // QApplication keeps references to these for its whole life.
+  char name_[7] = "vornel";
+  char platform_[10] = "-platform";
+  char offscreen_[10] = "offscreen";
+  char* argv_[4] = {name_, platform_, offscreen_, nullptr};
+  int argc_ = 3;
+  std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace
+
+void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure) {
+  plot.clearItems();
+  plot.clearPlottables();
+  qDeleteAll(plot.findChildren<QCPMarginGroup*>(QString(), Qt::FindDirectChildrenOnly));
+  plot.plotLayout()->clear();  // the old panels, legend and title
+  plot.setAutoAddPlottableToLegend(false);
+  // Tick labels as every number of this program: a decimal point, no
+  // grouping, whatever the desktop's language.
+  QLocale numbers = QLocale::c();
+  numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+  plot.setLocale(numbers);
+  if (plot.layer(kBandLayer) == nullptr) {
+    plot.addLayer(kBandLayer, plot.layer(QStringLiteral("main")), QCustomPlot::limBelow);
+  }
+
+  QCPLayoutGrid* layout = plot.plotLayout();
+  QFont title_font = plot.font();
+  title_font.setPointSizeF(title_font.pointSizeF() * 1.25);
+  title_font.setBold(true);
+  layout->addElement(0, 0, new QCPTextElement(&plot, Text(figure.texts.title), title_font));
+
+  // The legend in the middle of its row: empty elements take the room on
+  // either side.
+  auto* legend_row = new QCPLayoutGrid;
+  layout->addElement(1, 0, legend_row);
+  auto* legend = new QCPLegend;
+  legend_row->addElement(0, 0, new QCPLayoutElement(&plot));
+  legend_row->addElement(0, 1, legend);
+  legend_row->addElement(0, 2, new QCPLayoutElement(&plot));
+  legend_row->setColumnStretchFactors({1.0, 0.001, 1.0});
+  legend->setLayer(QStringLiteral("legend"));
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  legend->setIconSize(40, 14);
+  legend->setBorderPen(Qt::NoPen);
+  legend->setMargins(QMargins(6, 2, 6, 2));
+  plot.legend = legend;
+
+  auto* magnitude = new QCPAxisRect(&plot);
+  layout->addElement(2, 0, magnitude);
+  auto* bottom = new QCPLayoutGrid;
+  layout->addElement(3, 0, bottom);
+  auto* delay = new QCPAxisRect(&plot);
+  auto* step = new QCPAxisRect(&plot);
+  bottom->addElement(0, 0, delay);
+  bottom->addElement(0, 1, step);
+  layout->setRowStretchFactor(0, 0.01);
+  layout->setRowStretchFactor(1, 0.01);
+  layout->setRowSpacing(0);
+
+  // The magnitude and delay panels share the frequency axis; their plotting
+  // areas start at the same x.
+  auto* left_edges = new QCPMarginGroup(&plot);
+  magnitude->setMarginGroup(QCP::msLeft, left_edges);
+  delay->setMarginGroup(QCP::msLeft, left_edges);
+
+  DrawMagnitudePanel(plot, magnitude, figure, legend);
+  DrawDelayPanel(plot, delay, figure);
+  DrawStepPanel(plot, step, figure);
+}
+
+analysis::Result<std::string> RenderResponseFigure(const ResponseFigure& figure,
+                                                   ImageFormat format, ImageSize size) {
+  using Out = analysis::Result<std::string>;
+  if (const auto problem = Validate(figure)) return Out::Fail("cannot draw the figure: " + *problem);
+  if (size.width < 1 || size.height < 1 || size.width > kMaxImageSide ||
+      size.height > kMaxImageSide) {
+    return Out::Fail("an image side must be 1 to " + std::to_string(kMaxImageSide) + " pixels");
+  }
+
+  const QuietQt quiet;
+  const OffscreenApplication application;
+  if (!OffscreenApplication::Usable()) {
+    return Out::Fail("cannot draw: the program runs Qt without widgets");
+  }
+  QCustomPlot plot;
+  plot.resize(size.width, size.height);
+  LayOutResponseFigure(plot, figure);
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (format == ImageFormat::Png) {
+    QImage image(size.width, size.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QCPPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    plot.toPainter(&painter, size.width, size.height);
+    painter.end();
+    if (!image.save(&buffer, "PNG")) return Out::Fail("cannot encode the figure as PNG");
+  } else {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(size.width, size.height));
+    generator.setViewBox(QRect(0, 0, size.width, size.height));
+    generator.setResolution(96);  // the size in mm that the pixels make on a usual screen
+    generator.setTitle(Text(figure.texts.title));
+    QCPPainter painter;
+    if (!painter.begin(&generator)) return Out::Fail("cannot encode the figure as SVG");
+    painter.setMode(QCPPainter::pmVectorized);
+    plot.toPainter(&painter, size.width, size.height);
+    painter.end();
+  }
+  return Out::Ok(bytes.toStdString());
+}
+
+}  // namespace vornel::plot

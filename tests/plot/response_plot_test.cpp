@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Response figures drawn offscreen: PNG bytes that decode to the asked size
+// with every panel drawn in every set's colour, SVG that is well-formed XML
+// and carries every text, the figure's checks, and files written whole or
+// not at all.
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "plot/response_plot.h"
+#include "tests/cli/process.h"
+
+namespace vornel::plot {
+namespace {
+
+// A third-order low-pass response with its corner at `corner_mhz`, standing
+// in for a ladder's: what matters here is only that the curves are smooth
+// and apart from each other.
+FigureCurves Curves(const std::string& name, double corner_mhz) {
+  FigureCurves c;
+  c.name = name;
+  for (int i = 0; i <= 200; ++i) {
+    const double mhz = 0.1 * std::pow(1000.0, i / 200.0);
+    const std::complex<double> s(0, mhz / corner_mhz);
+    const double power = std::norm(1.0 / (1.0 + 2.0 * s + 2.0 * s * s + s * s * s));
+    c.mhz.push_back(mhz);
+    c.s21_db.push_back(10 * std::log10(power));
+    c.s11_db.push_back(10 * std::log10(std::max(1e-30, 1 - power)));
+    c.group_delay_ns.push_back(20 * corner_mhz / (corner_mhz + std::pow(mhz, 3) / 100));
+  }
+  for (int i = 0; i <= 400; ++i) {
+    const double ns = i * 0.5;
+    c.step_ns.push_back(ns);
+    c.step_volts.push_back((0.4 + corner_mhz / 100) * (1 - std::exp(-ns / corner_mhz) * std::cos(ns / 15)));
+  }
+  return c;
+}
+
+// A band of ± `width` around `c`.
+FigureBands BandAround(const FigureCurves& c, double width) {
+  FigureBands b{"band", c.mhz, {}, {}, {}, c.step_ns, {}};
+  for (std::size_t i = 0; i < c.mhz.size(); ++i) {
+    b.s21_db.low.push_back(c.s21_db[i] - 20 * width);
+    b.s21_db.high.push_back(c.s21_db[i] + 20 * width);
+    b.s11_db.low.push_back(c.s11_db[i] - 20 * width);
+    b.s11_db.high.push_back(c.s11_db[i] + 20 * width);
+    b.group_delay_ns.low.push_back(c.group_delay_ns[i] * (1 - width));
+    b.group_delay_ns.high.push_back(c.group_delay_ns[i] * (1 + width));
+  }
+  for (const double v : c.step_volts) {
+    b.step_volts.low.push_back(v - width);
+    b.step_volts.high.push_back(v + width);
+  }
+  return b;
+}
+
+FigureTexts Texts() {
+  return {"bessel order 5, f = 10 MHz, R = 50 ohms", "frequency (MHz)", "magnitude (dB)",
+          "group delay (ns)", "time (ns)", "load voltage (V)", "|S21|", "|S11|"};
+}
+
+ResponseFigure ThreeSets(bool with_band) {
+  ResponseFigure figure{Texts(), {Curves("ideal", 10), Curves("shown", 13), Curves("E24", 17)},
+                        std::nullopt};
+  if (with_band) figure.bands = BandAround(figure.curves[0], 0.15);
+  return figure;
+}
+
+// clang-format off
+// The colours the header promises, in set order (Okabe–Ito blue, vermilion,
+// bluish green), and the band's light blue (sky blue at 90 of 255 over white).
+constexpr QRgb kSetColours[] = {qRgb(0x00, 0x72, 0xb2), qRgb(0xd5, 0x5e, 0x00), qRgb(0x00, 0x9e, 0x73)};
+constexpr QRgb kBandOnWhite = qRgb(195, 229, 247);
+// clang-format on
+
+// Pixels of `image` within `rect` no further than `tolerance` from `colour`
+// in any channel.
+int CountNear(const QImage& image, const QRect& rect, QRgb colour, int tolerance) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+          std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+          std::abs(qBlue(p) - qBlue(colour)) <= tolerance) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// The three panels' areas in an image of `width` × `height`, well inside
+// where the layout puts them (the title and legend take the top ~60 px).
+struct PanelArea {
+  const char* name;
+  QRect rect;
+};
+std::vector<PanelArea> Panels(int width, int height) {
+  return {{"magnitude", QRect(width / 10, height / 6, width * 8 / 10, height / 3)},
+          {"group delay", QRect(width / 10, height * 11 / 20, width * 3 / 10, height * 2 / 5)},
+          {"step", QRect(width * 6 / 10, height * 11 / 20, width * 3 / 10, height * 2 / 5)}};
+}
+
+TEST(RenderResponseFigureTest, PngHasTheSizeAndEveryPanelEverySet) {
+  constexpr int kWidth = 1000, kHeight = 760;
+  for (const bool with_band : {false, true}) {
+    SCOPED_TRACE(with_band ? "with a band" : "without a band");
+    const auto bytes = RenderResponseFigure(ThreeSets(with_band), ImageFormat::Png, {kWidth, kHeight});
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    ASSERT_TRUE(bytes->starts_with("\x89PNG\r\n\x1a\n"));
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(*bytes), "PNG"));
+    EXPECT_EQ(image.width(), kWidth);
+    EXPECT_EQ(image.height(), kHeight);
+    for (const PanelArea& panel : Panels(kWidth, kHeight)) {
+      SCOPED_TRACE(panel.name);
+      for (const QRgb colour : kSetColours) {
+        EXPECT_GE(CountNear(image, panel.rect, colour, 40), 20) << std::hex << colour;
+      }
+      // Without a band, only the edges of blue lines come near its colour.
+      const int band = CountNear(image, panel.rect, kBandOnWhite, 8);
+      if (with_band) {
+        EXPECT_GE(band, 500);
+      } else {
+        EXPECT_LE(band, 50);
+      }
+    }
+  }
+}
+
+// Every character of every <text> element, one after the other (a text in
+// two faces, Latin and Japanese, comes as one element per face), and whether
+// the document read to its end without an XML error.
+struct SvgTexts {
+  bool well_formed = false;
+  std::string root;
+  std::string all;
+};
+SvgTexts ReadSvg(const std::string& bytes) {
+  QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+  SvgTexts out;
+  bool in_text = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (out.root.empty()) out.root = xml.name().toString().toStdString();
+      in_text = xml.name() == QLatin1String("text");
+    } else if (xml.isEndElement()) {
+      in_text = false;
+    } else if (xml.isCharacters() && in_text) {
+      out.all += xml.text().toString().toStdString();
+    }
+  }
+  out.well_formed = !xml.hasError();
+  return out;
+}
+
+TEST(RenderResponseFigureTest, SvgIsWellFormedAndCarriesEveryText) {
+  ResponseFigure english = ThreeSets(true);
+  ResponseFigure japanese = english;
+  // The window's own words, to show that the caller's texts are drawn.
+  japanese.texts = {"ベッセル 5次", "周波数 (MHz)", "振幅 (dB)", "群遅延 (ns)", "時間 (ns)",
+                    "負荷電圧 (V)", "|S21|", "|S11|"};
+  japanese.curves[0].name = "理想値";
+  for (const ResponseFigure* figure : {&english, &japanese}) {
+    const FigureTexts& t = figure->texts;
+    SCOPED_TRACE(t.title);
+    const auto bytes = RenderResponseFigure(*figure, ImageFormat::Svg, {900, 700});
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    const SvgTexts svg = ReadSvg(*bytes);
+    EXPECT_TRUE(svg.well_formed);
+    EXPECT_EQ(svg.root, "svg");
+    for (const std::string& text :
+         {t.title, t.frequency_axis, t.magnitude_axis, t.delay_axis, t.time_axis, t.step_axis,
+          t.s21_label, t.s11_label, figure->curves[0].name, figure->curves[2].name,
+          figure->bands->name}) {
+      EXPECT_NE(svg.all.find(text), std::string::npos) << text;
+    }
+    // Tick labels are written with a decimal point in every locale.
+    EXPECT_NE(svg.all.find("0.1"), std::string::npos);
+    EXPECT_EQ(svg.all.find("0,1"), std::string::npos);
+  }
+}
+
+TEST(RenderResponseFigureTest, RefusesBadFiguresAndSizes) {
+  const ResponseFigure good = ThreeSets(true);
+  struct Case {
+    const char* what;
+    ResponseFigure figure;
+    ImageSize size;
+  };
+  std::vector<Case> cases;
+  const auto with = [&](const char* what, auto change, ImageSize size = {}) {
+    Case c{what, good, size};
+    change(c.figure);
+    cases.push_back(std::move(c));
+  };
+  with("no curves", [](ResponseFigure& f) { f.curves.clear(); });
+  with("a frequency of 0", [](ResponseFigure& f) { f.curves[1].mhz.front() = 0; });
+  with("frequencies out of order", [](ResponseFigure& f) { std::swap(f.curves[0].mhz[3], f.curves[0].mhz[4]); });
+  with("a short S11 list", [](ResponseFigure& f) { f.curves[2].s11_db.pop_back(); });
+  with("a NaN delay", [](ResponseFigure& f) { f.curves[0].group_delay_ns[7] = std::nan(""); });
+  with("an infinite step value", [](ResponseFigure& f) { f.curves[0].step_volts[9] = INFINITY; });
+  with("repeated times", [](ResponseFigure& f) { f.curves[1].step_ns[1] = f.curves[1].step_ns[0]; });
+  with("an empty step", [](ResponseFigure& f) { f.curves[1].step_ns.clear(); f.curves[1].step_volts.clear(); });
+  with("a short band", [](ResponseFigure& f) { f.bands->s21_db.high.pop_back(); });
+  with("a band with NaN", [](ResponseFigure& f) { f.bands->step_volts.low[0] = std::nan(""); });
+  with("no width", [](ResponseFigure&) {}, {0, 500});
+  with("too tall", [](ResponseFigure&) {}, {500, kMaxImageSide + 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(RenderResponseFigure(c.figure, ImageFormat::Png, c.size).ok());
+  }
+  EXPECT_EQ(Validate(good), std::nullopt);
+}
+
+TEST(ImageFormatOfTest, NamesByExtensionInAnyCase) {
+  const struct {
+    const char* path;
+    std::optional<ImageFormat> format;
+  } cases[] = {
+      {"a.png", ImageFormat::Png}, {"dir/b.PNG", ImageFormat::Png}, {"c.Svg", ImageFormat::Svg},
+      {"d.svg.png", ImageFormat::Png}, {"e.jpg", std::nullopt},    {"png", std::nullopt},
+      {"f.", std::nullopt},           {".svg", std::nullopt},        {"g.s2p", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ImageFormatOf(c.path), c.format) << c.path;
+}
+
+TEST(WriteResponseFigureTest, WritesWholeFilesOrNothing) {
+  const testing::TempDir dir;
+  const ResponseFigure figure = ThreeSets(false);
+
+  const std::string png = dir.File("figure.png");
+  ASSERT_EQ(WriteResponseFigure(figure, png, {640, 480}), std::nullopt);
+  QImage image(QString::fromStdString(png));
+  EXPECT_EQ(image.size(), QSize(640, 480));
+
+  // Failures leave the folder as it was: no new file, no temporary file, and
+  // an existing file untouched.
+  testing::WriteFile(dir.File("kept.svg"), "old");
+  ResponseFigure broken = figure;
+  broken.curves[0].s21_db.pop_back();
+  const struct {
+    std::string path;
+    const ResponseFigure* figure;
+  } failures[] = {
+      {dir.File("figure.jpg"), &figure},
+      {dir.File("missing/figure.png"), &figure},
+      {dir.File("figure.png/inner.svg"), &figure},
+      {dir.File("kept.svg"), &broken},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.path);
+    const auto error = WriteResponseFigure(*f.figure, f.path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->empty());
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"figure.png", "kept.svg"}));
+  EXPECT_EQ(testing::ReadFile(dir.File("kept.svg")), "old");
+}
+
+TEST(LayOutResponseFigureTest, LaysOutThreePanelsAgainAndAgain) {
+  char name[] = "test", platform[] = "-platform", offscreen[] = "offscreen";
+  char* argv[] = {name, platform, offscreen, nullptr};
+  int argc = 3;
+  QApplication application(argc, argv);
+  QCustomPlot plot;
+  for (const bool with_band : {true, false, true}) {
+    SCOPED_TRACE(with_band ? "with a band" : "without a band");
+    const ResponseFigure figure = ThreeSets(with_band);
+    LayOutResponseFigure(plot, figure);
+    EXPECT_EQ(plot.axisRectCount(), 3);
+    // Per set: S21, S11, group delay, step. Per band: two edges of each.
+    EXPECT_EQ(plot.graphCount(), 3 * 4 + (with_band ? 4 * 2 : 0));
+    ASSERT_NE(plot.legend, nullptr);
+    EXPECT_EQ(plot.legend->itemCount(), 3 + (with_band ? 1 : 0));
+    EXPECT_EQ(plot.itemCount(), 2);  // the |S21| and |S11| labels
+  }
+}
+
+}  // namespace
+}  // namespace vornel::plot
