@@ -159,5 +159,25 @@ TEST(AtomicFileTest, UnwritablePlacesGiveAMessageAndNoFile) {
   EXPECT_EQ(files, 1) << "only the plain file";
 }
 
+TEST(AtomicFileTest, SeveralFilesAreWrittenAllOrNone) {
+  const TempDir dir;
+  const std::string first = dir.File("a.s2p"), second = dir.File("b.svg");
+  vornel::testing::WriteFile(first, "old");
+  // The second cannot be written, so the first keeps its old contents.
+  const FileContents failing[] = {{first, "new a"}, {dir.File("missing/b.svg"), "new b"}};
+  const Status failed = WriteFilesAtomically(failing);
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_NE(failed->find("missing/b.svg"), std::string::npos) << *failed;
+  EXPECT_EQ(vornel::testing::ReadFile(first), "old");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1) << "no temporary file left behind";
+
+  const FileContents both[] = {{first, "new a"}, {second, "new b"}};
+  ASSERT_EQ(WriteFilesAtomically(both), std::nullopt);
+  EXPECT_EQ(vornel::testing::ReadFile(first), "new a");
+  EXPECT_EQ(vornel::testing::ReadFile(second), "new b");
+}
+
 }  // namespace
 }  // namespace vornel::analysis
