@@ -42,6 +42,10 @@ DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
   return outcome;
 }
 
+double SourceOhms(const Design& design) { return design.source_ohms.value_or(design.impedance); }
+
+double LoadOhms(const Design& design) { return design.load_ohms.value_or(design.impedance); }
+
 void AddStandardValues(Design& design, Series series) {
   for (DesignedElement& e : design.elements) e.standard = NearestStandard(e.value, series);
 }

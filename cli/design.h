@@ -37,7 +37,17 @@ struct Design {
   double frequency = 0.0;                 // MHz, as read from the frequency text
   double impedance = 0.0;                 // ohms, as read from the impedance text
   std::vector<DesignedElement> elements;  // filled ladders in window order, positions ascending
+  // The terminations the ladder was designed between, when they differ from
+  // `impedance`; see SourceOhms and LoadOhms.
+  std::optional<double> source_ohms;
+  std::optional<double> load_ohms;
 };
+
+// The source resistance of `design` in ohms: its own, else its impedance.
+[[nodiscard]] double SourceOhms(const Design& design);
+
+// The load resistance of `design` in ohms: its own, else its impedance.
+[[nodiscard]] double LoadOhms(const Design& design);
 
 // Either a design or the plan's warnings, in the order the window shows them.
 struct DesignOutcome {

@@ -29,6 +29,12 @@ std::string StandardText(const DesignedElement& e) {
   return e.standard ? WithUnit(Scaled(*e.standard), e.kind) : "-";
 }
 
+std::string CommandText(const Design& design) {
+  return design.plan ? CommandName(design.plan->button) : "";
+}
+
+}  // namespace
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -60,12 +66,6 @@ std::string JsonString(std::string_view text) {
   }
   return out + '"';
 }
-
-std::string CommandText(const Design& design) {
-  return design.plan ? CommandName(design.plan->button) : "";
-}
-
-}  // namespace
 
 std::string RoundTripText(double value) {
   std::array<char, 32> buffer{};
