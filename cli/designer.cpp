@@ -354,9 +354,6 @@ std::string ResponseOptionsError(const Options& options) {
       return "the Touchstone file " + QuotedText(*r.touchstone_path) + " must end in .s2p";
     }
   }
-  if (r.plot_path && r.touchstone_path && *r.plot_path == *r.touchstone_path) {
-    return "--plot and --touchstone name the same file";
-  }
   return {};
 }
 
@@ -369,7 +366,9 @@ std::string UnwritablePath(std::string_view text) {
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    return "cannot write " + quoted + ": no folder " + QuotedText(folder.string());
+    const bool exists = std::filesystem::exists(folder, error);
+    return "cannot write " + quoted + ": " + QuotedText(folder.string()) +
+           (exists ? " is not a folder" : " does not exist");
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     return "cannot write " + quoted + ": the folder is not writable";

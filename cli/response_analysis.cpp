@@ -94,9 +94,10 @@ Result<std::vector<double>> SweepMhz(const Design& design, const ResponseOptions
   const double start = options.start_mhz.value_or(design.frequency / 100);
   const double stop = options.stop_mhz.value_or(design.frequency * 10);
   if (!(start < stop)) {
-    return Result<std::vector<double>>::Fail("the sweep's start (" + RoundTripText(start) +
-                                             " MHz) is not below its stop (" + RoundTripText(stop) +
-                                             " MHz)");
+    return Result<std::vector<double>>::Fail(
+        "the sweep's start (" + RoundTripText(start) + " MHz" +
+        (options.start_mhz ? "" : ", f/100") + ") is not below its stop (" + RoundTripText(stop) +
+        " MHz" + (options.stop_mhz ? "" : ", 10 × f") + ")");
   }
   if (!options.linear && !(start > 0)) {
     return Result<std::vector<double>>::Fail("a log sweep cannot start at 0 MHz (give --linear)");
