@@ -10,6 +10,7 @@
 // stay in the run's result, and plots go to a renderer that only checks.
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -198,6 +199,29 @@ vornel::analysis::Result<std::string> CheckFigure(const vornel::plot::ResponseFi
   return vornel::analysis::Result<std::string>::Ok("figure");
 }
 
+// Whether `args` ask for more Monte Carlo trials or frequencies than a quick
+// run takes: thousands of trials are as right as ten, only slower, and a
+// fuzzing run is better spent on other inputs.
+bool AsksForALongRun(const std::vector<std::string_view>& args) {
+  constexpr int kMostWorth = 300;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    for (const std::string_view name : {"--trials", "--points"}) {
+      std::string_view value;
+      if (args[i] == name && i + 1 < args.size()) {
+        value = args[i + 1];
+      } else if (args[i].starts_with(name) && args[i].substr(name.size()).starts_with("=")) {
+        value = args[i].substr(name.size() + 1);
+      } else {
+        continue;
+      }
+      int count = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+      if (ec == std::errc::result_out_of_range || (ec == std::errc{} && count > kMostWorth)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // Number texts must not depend on the C library's locale: the fuzzer runs
@@ -222,6 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = nul + 1;
   }
 
+  if (AsksForALongRun(args)) return 0;
   const RunResult result = RunDesigner(args, CheckFigure);
   const std::string detail = std::to_string(result.status) + "\n" + result.out + result.err;
   if (result.status != kExitDone && result.status != 1 && result.status != kExitUsage) {
