@@ -28,12 +28,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The files every install of the program holds, relative to the prefix.
+# The files every install of the program holds, relative to the prefix;
+# vornel-ladder's plot module sits in the private library folder of the
+# compiler's architecture.
+multiarch=$(gcc -print-multiarch 2>/dev/null || true)
 icon_sizes=(16 32 48 64 128 256)
 files=(
   bin/vornel
   bin/vornel-ladder
-  lib/vornel/vornel-ladder-plot.so
+  "lib/${multiarch:+$multiarch/}vornel/vornel-ladder-plot.so"
   share/applications/vornel.desktop
   share/metainfo/org.vornel.vornel.metainfo.xml
   share/icons/hicolor/scalable/apps/vornel.svg
