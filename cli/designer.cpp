@@ -362,7 +362,7 @@ std::string ResponseOptionsError(const Options& options) {
 std::string UnwritablePath(std::string_view text) {
   const std::filesystem::path path{std::string(text)};
   const std::string quoted = QuotedText(text);
-  if (path.filename().empty()) return "cannot write " + quoted + ": not a file name";
+  if (path.filename().empty()) return "cannot write " + quoted + ": it ends in a slash";
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
