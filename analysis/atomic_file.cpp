@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vornel::analysis {
 namespace {
@@ -17,18 +18,20 @@ namespace {
   return "cannot write " + path.string() + ": " + std::strerror(error);
 }
 
-}  // namespace
-
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+// Writes `contents` to a new temporary file beside `path`, complete on disk,
+// and returns its name; on failure nothing is left and `temp` is empty.
+[[nodiscard]] Status WriteTemporary(const std::filesystem::path& path, std::string_view contents,
+                                    std::string& temp) {
+  temp.clear();
   if (path.filename().empty()) return "cannot write " + path.string() + ": not a file name";
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
+  std::string name = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(name.data());
   if (fd < 0) return Failure(path, errno);
 
   const auto give_up = [&](int error) {
     close(fd);
-    std::remove(temp.c_str());
+    std::remove(name.c_str());
     return Failure(path, error);
   };
   // mkstemp makes the file private; give it the mode of the file it
@@ -47,13 +50,39 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view c
   if (fsync(fd) != 0) return give_up(errno);
   if (close(fd) != 0) {
     const int error = errno;
-    std::remove(temp.c_str());
+    std::remove(name.c_str());
     return Failure(path, error);
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(temp.c_str());
-    return Failure(path, error);
+  temp = std::move(name);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  const FileContents file{path, contents};
+  return WriteFilesAtomically({&file, 1});
+}
+
+Status WriteFilesAtomically(std::span<const FileContents> files) {
+  std::vector<std::string> temps;
+  const auto remove_from = [&](std::size_t first) {
+    for (std::size_t i = first; i < temps.size(); ++i) std::remove(temps[i].c_str());
+  };
+  for (const FileContents& file : files) {
+    std::string temp;
+    if (Status failed = WriteTemporary(file.path, file.contents, temp)) {
+      remove_from(0);
+      return failed;
+    }
+    temps.push_back(std::move(temp));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+      const int error = errno;
+      remove_from(i);
+      return Failure(files[i].path, error);
+    }
   }
   return std::nullopt;
 }

@@ -44,6 +44,9 @@ DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
   return outcome;
 }
 
+// Every design is driven from its impedance: RS.
+double SourceOhms(const Design& design) { return design.impedance; }
+
 double LoadOhms(const Design& design) { return design.load_ohms.value_or(design.impedance); }
 
 void AddStandardValues(Design& design, Series series) {

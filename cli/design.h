@@ -69,6 +69,9 @@ struct DesignOutcome {
 [[nodiscard]] DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
                                          std::string_view impedance);
 
+// RS in ohms: the impedance, the source every design is driven from.
+[[nodiscard]] double SourceOhms(const Design& design);
+
 // RL in ohms: the load, or the impedance when the ends are equal.
 [[nodiscard]] double LoadOhms(const Design& design);
 

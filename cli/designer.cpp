@@ -1,12 +1,22 @@
 #include "cli/designer.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <vector>
 
+#include "analysis/sweep.h"
+#include "analysis/touchstone.h"
 #include "calc/number_text.h"
 #include "calc/plans.h"
 #include "cli/design.h"
+#include "cli/figure_of_response.h"
 #include "cli/quoted_text.h"
+#include "cli/response_analysis.h"
+#include "cli/response_formats.h"
 #include "cli/spice_netlist.h"
 #include "cli/synthesised_design.h"
 
@@ -93,6 +103,167 @@ std::string SetLoad(Options& options, std::string_view value) {
   return {};
 }
 
+// A finite number written in full ("12", "0.5", "1e3"), read the same in
+// every locale.
+std::optional<double> NumberFromText(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A whole number from `lo` to `hi`.
+template <class Int>
+std::optional<Int> WholeFromText(std::string_view text, Int lo, Int hi) {
+  Int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < lo || value > hi) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Reads `text` into `target` when `valid` holds for its number; otherwise
+// says that `what` must be `rule`.
+template <class Valid>
+std::string SetNumber(std::optional<double>& target, std::string_view text, std::string_view what,
+                      std::string_view rule, Valid valid) {
+  const std::optional<double> value = NumberFromText(text);
+  if (!value || !valid(*value)) {
+    return std::string(what) + " must be " + std::string(rule) + ", not " + QuotedText(text);
+  }
+  target = value;
+  return {};
+}
+
+bool Positive(double v) { return v > 0; }
+bool NotNegative(double v) { return v >= 0; }
+// A tolerance: a part is never made 0 or negative.
+bool Tolerance(double v) { return v >= 0 && v < 100; }
+
+std::string SetResponseTable(Options& options, std::string_view) {
+  options.response.table = true;
+  return {};
+}
+
+std::string SetStart(Options& options, std::string_view value) {
+  options.response.sweep_given = true;
+  return SetNumber(options.response.start_mhz, value, "--start", "a frequency of 0 MHz or more",
+                   NotNegative);
+}
+
+std::string SetStop(Options& options, std::string_view value) {
+  options.response.sweep_given = true;
+  return SetNumber(options.response.stop_mhz, value, "--stop", "a frequency above 0 MHz", Positive);
+}
+
+std::string SetPoints(Options& options, std::string_view value) {
+  options.response.sweep_given = true;
+  const auto points = WholeFromText(value, 2, kMaxCliPoints);
+  if (!points) {
+    return "--points must be a whole number from 2 to " + std::to_string(kMaxCliPoints) +
+           ", not " + QuotedText(value);
+  }
+  options.response.points = *points;
+  return {};
+}
+
+std::string SetLinear(Options& options, std::string_view) {
+  options.response.sweep_given = true;
+  options.response.linear = true;
+  return {};
+}
+
+std::string SetPlot(Options& options, std::string_view value) {
+  options.response.plot_path = value;
+  return {};
+}
+
+std::string SetTouchstone(Options& options, std::string_view value) {
+  options.response.touchstone_path = value;
+  return {};
+}
+
+std::string SetTouchstoneSet(Options& options, std::string_view value) {
+  options.response.touchstone_set = ValueSetFromName(value);
+  return options.response.touchstone_set ? std::string() : "unknown value set " + QuotedText(value);
+}
+
+std::string SetInductorQ(Options& options, std::string_view value) {
+  return SetNumber(options.response.inductor_q, value, "--inductor-q", "a number above 0", Positive);
+}
+
+std::string SetQFrequency(Options& options, std::string_view value) {
+  return SetNumber(options.response.q_mhz, value, "--q-frequency", "a frequency above 0 MHz",
+                   Positive);
+}
+
+std::string SetEsr(Options& options, std::string_view value) {
+  return SetNumber(options.response.esr_ohms, value, "--capacitor-esr", "0 ohms or more",
+                   NotNegative);
+}
+
+std::string SetTolerance(Options& options, std::string_view value) {
+  std::string error = SetNumber(options.response.inductor_tolerance_percent, value, "--tolerance",
+                                "at least 0 and below 100 (%)", Tolerance);
+  options.response.capacitor_tolerance_percent = options.response.inductor_tolerance_percent;
+  return error;
+}
+
+std::string SetInductorTolerance(Options& options, std::string_view value) {
+  return SetNumber(options.response.inductor_tolerance_percent, value, "--inductor-tolerance",
+                   "at least 0 and below 100 (%)", Tolerance);
+}
+
+std::string SetCapacitorTolerance(Options& options, std::string_view value) {
+  return SetNumber(options.response.capacitor_tolerance_percent, value, "--capacitor-tolerance",
+                   "at least 0 and below 100 (%)", Tolerance);
+}
+
+std::string SetDistribution(Options& options, std::string_view value) {
+  options.response.monte_carlo_settings_given = true;
+  if (value == "uniform") {
+    options.response.distribution = analysis::Distribution::Uniform;
+  } else if (value == "normal") {
+    options.response.distribution = analysis::Distribution::Normal;
+  } else {
+    return "unknown distribution " + QuotedText(value);
+  }
+  return {};
+}
+
+std::string SetTrials(Options& options, std::string_view value) {
+  options.response.monte_carlo_settings_given = true;
+  const auto trials = WholeFromText(value, 1, kMaxCliTrials);
+  if (!trials) {
+    return "--trials must be a whole number from 1 to " + std::to_string(kMaxCliTrials) +
+           ", not " + QuotedText(value);
+  }
+  options.response.trials = *trials;
+  return {};
+}
+
+std::string SetRandomState(Options& options, std::string_view value) {
+  options.response.monte_carlo_settings_given = true;
+  const auto state = WholeFromText<std::uint64_t>(value, 0, UINT64_MAX);
+  if (!state) {
+    return "--random-state must be a whole number from 0 to " + std::to_string(UINT64_MAX) +
+           ", not " + QuotedText(value);
+  }
+  options.response.random_state = *state;
+  return {};
+}
+
+std::string SetYieldLimit(Options& options, std::string_view value) {
+  options.response.monte_carlo_settings_given = true;
+  std::optional<double> limit;
+  std::string error = SetNumber(limit, value, "--yield-limit", "above 0 (%)", Positive);
+  if (limit) options.response.yield_limit_percent = *limit;
+  return error;
+}
+
 struct OptionRow {
   std::string_view name;        // "--format"
   char letter;                  // the short form "-h", or '\0'
@@ -121,6 +292,37 @@ constexpr OptionRow kOptionRows[] = {
    "so the passband reads 0 dB at a load equal to\n"
    "the source (else the netlist gives the level)",
    SetSpice},
+  {"--response", '\0', "",
+   "print the response of one ladder (the --ladder\none, else the first one printed) instead:\n"
+   "each value set's cut-off, step overshoot, rise\nand settling time and passband delay variation,\n"
+   "the Monte Carlo spread when a tolerance is\ngiven, and |S21|, |S11| (dB, degrees) and the\n"
+   "group delay (ns) at each frequency; the sets\nare the ideal values, the shown texts read\n"
+   "back, and with --standard the standard values", SetResponseTable},
+  {"--start",    '\0', "MHZ", "lowest frequency of the response (default f/100)", SetStart},
+  {"--stop",     '\0', "MHZ", "highest frequency (default 10 × f)", SetStop},
+  {"--points",   '\0', "N", "number of frequencies (default 201)", SetPoints},
+  {"--linear",   '\0', "", "space them evenly (default: evenly in log scale)", SetLinear},
+  {"--plot",     '\0', "FILE.svg|FILE.png",
+   "write a plot of the response: |S21| and |S11|,\ngroup delay and step response of each value\n"
+   "set, and with a tolerance the Monte Carlo\n5–95 % band", SetPlot},
+  {"--touchstone", '\0', "FILE.s2p",
+   "write the response as a Touchstone v1 file\n(# MHZ S RI R, the source resistance)", SetTouchstone},
+  {"--touchstone-set", '\0', "ideal|shown|standard",
+   "the values of the Touchstone file\n(default ideal)", SetTouchstoneSet},
+  {"--inductor-q", '\0', "Q", "give every inductor this Q (series resistance\nωL/Q, fixed at the Q's frequency)", SetInductorQ},
+  {"--q-frequency", '\0', "MHZ", "the Q's frequency (default: the cut-off of the\nideal values)", SetQFrequency},
+  {"--capacitor-esr", '\0', "OHMS", "give every capacitor this series resistance", SetEsr},
+  {"--tolerance", '\0', "PERCENT", "tolerance of every part, from 0 to below 100:\nruns Monte Carlo around the standard values\n"
+   "with --standard, else around the ideal ones", SetTolerance},
+  {"--inductor-tolerance", '\0', "PERCENT", "tolerance of the inductors only", SetInductorTolerance},
+  {"--capacitor-tolerance", '\0', "PERCENT", "tolerance of the capacitors only", SetCapacitorTolerance},
+  {"--distribution", '\0', "uniform|normal",
+   "spread of the parts within their tolerance\n(default uniform; normal: the tolerance is 3σ)", SetDistribution},
+  {"--trials",   '\0', "N", "Monte Carlo trials (default 1000)", SetTrials},
+  {"--random-state", '\0', "N",
+   "start of the random numbers: the same number\ngives the same trials (default 1)", SetRandomState},
+  {"--yield-limit", '\0', "PERCENT",
+   "a trial passes when its cut-off is within this\nof the nominal one (default 5)", SetYieldLimit},
   {"--help",     'h',  "", "print this help", SetHelp},
   {"--version",  '\0', "", "print the version", SetVersion},
 };
@@ -146,6 +348,55 @@ bool LooksLikeOption(std::string_view arg) {
 }
 
 ParsedArguments Fail(std::string message) { return {Options{}, std::move(message)}; }
+
+// What is wrong with the response options together, or "".
+std::string ResponseOptionsError(const Options& options) {
+  const ResponseOptions& r = options.response;
+  if (r.table && options.spice) return "--spice and --response exclude each other";
+  if (r.touchstone_set && !r.touchstone_path) return "--touchstone-set needs --touchstone";
+  if (r.touchstone_set == ValueSet::Standard && !options.series) {
+    return "--touchstone-set standard needs --standard";
+  }
+  if (!r.Wanted() && (r.sweep_given || r.inductor_q || r.esr_ohms || r.MonteCarlo())) {
+    return "the response options need --response, --plot or --touchstone";
+  }
+  if (r.q_mhz && !r.inductor_q) return "--q-frequency needs --inductor-q";
+  if (r.MonteCarlo() && !r.table && !r.plot_path) return "a tolerance needs --response or --plot";
+  if (r.monte_carlo_settings_given && !r.MonteCarlo()) {
+    return "--distribution, --trials, --random-state and --yield-limit need a tolerance";
+  }
+  if (r.plot_path && !plot::ImageFormatOf(std::string(*r.plot_path))) {
+    return "the plot file " + QuotedText(*r.plot_path) + " must end in .png or .svg";
+  }
+  if (r.touchstone_path) {
+    std::string extension = std::filesystem::path(std::string(*r.touchstone_path)).extension().string();
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (extension != ".s2p") {
+      return "the Touchstone file " + QuotedText(*r.touchstone_path) + " must end in .s2p";
+    }
+  }
+  return {};
+}
+
+// Why a file cannot be written at `path` (its folder missing, not a folder
+// or not writable, or `path` a folder itself), or "".
+std::string UnwritablePath(std::string_view text) {
+  const std::filesystem::path path{std::string(text)};
+  const std::string quoted = QuotedText(text);
+  if (path.filename().empty()) return "cannot write " + quoted + ": it ends in a slash";
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    const bool exists = std::filesystem::exists(folder, error);
+    return "cannot write " + quoted + ": " + QuotedText(folder.string()) +
+           (exists ? " is not a folder" : " does not exist");
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write " + quoted + ": the folder is not writable";
+  }
+  if (std::filesystem::is_directory(path, error)) return "cannot write " + quoted + ": it is a folder";
+  return {};
+}
 
 // The "--name ..." column of one option in --help.
 std::string OptionColumn(const OptionRow& row) {
@@ -204,6 +455,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
   }
 
   if (options.spice && options.format_given) return Fail("--spice and --format exclude each other");
+  if (const std::string error = ResponseOptionsError(options); !error.empty()) return Fail(error);
   if (operands.size() < 4) return Fail("missing argument");
   if (operands.size() > 4) return Fail("too many arguments");
 
@@ -259,6 +511,11 @@ Which ladder realises which load: the series-first ladder any RL ≥ RS, the
 shunt-first one any RL ≤ RS, and at odd orders each also the other side (as
 the mirror image of the other's design). Both are printed when both realise it.
 
+With --response, --plot or --touchstone it works out what one ladder's values
+do, by exact analysis (no simulator): the ideal values, the window's texts read
+back, and with --standard the standard parts; with inductor Q and capacitor
+ESR; and with a tolerance, Monte Carlo over many sets of parts.
+
 Options may stand before, between or after the operands. An option is "--"
 and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
 )";
@@ -284,25 +541,33 @@ and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
   text += R"(
 Exit status: 0 done; 1 input out of range (the window's two warnings go to
 standard error), a design whose values lie beyond the double range in the
-asked form, or output not writable; 2 usage error, including an order or a
-ratio RL/RS out of range, a constant-k design with unequal ends, and a ladder
-that cannot realise the ratio.
+asked form or that cannot be analysed, or output not writable; 2 usage error,
+including an order or a ratio RL/RS out of range, a constant-k design with
+unequal ends, a ladder that cannot realise the ratio, and a plot or Touchstone
+file in a folder that cannot take it. A file is written whole, under a
+temporary name renamed at the end, or not at all.
 )";
   return text;
 }
 
-RunResult RunDesigner(std::span<const std::string_view> args) {
-  const auto usage_error = [](std::string_view error) {
-    const std::string usage = std::string(kProgram) + ": " + std::string(error) + "\n" +
+RunResult RunDesigner(std::span<const std::string_view> args, const FigureRenderer& renderer) {
+  const auto usage_error = [](std::string_view message) {
+    const std::string usage = std::string(kProgram) + ": " + std::string(message) + "\n" +
                               std::string(kUsageLine) + "Try 'vornel-ladder --help' for more.\n";
-    return RunResult{kExitUsage, {}, usage};
+    return RunResult{kExitUsage, {}, usage, {}};
   };
   const ParsedArguments parsed = ParseArguments(args);
   if (!parsed.error.empty()) return usage_error(parsed.error);
   const Options& options = parsed.options;
-  if (options.action == Action::Help) return {kExitDone, HelpText(), {}};
+  if (options.action == Action::Help) return {kExitDone, HelpText(), {}, {}};
   if (options.action == Action::Version) {
-    return {kExitDone, std::string(kProgram) + " " VORNEL_VERSION "\n", {}};
+    return {kExitDone, std::string(kProgram) + " " VORNEL_VERSION "\n", {}, {}};
+  }
+  // Files are checked before anything is worked out: a place that cannot
+  // take them is a usage error, and nothing is written.
+  for (const auto& path : {options.response.plot_path, options.response.touchstone_path}) {
+    if (!path) continue;
+    if (const std::string problem = UnwritablePath(*path); !problem.empty()) return usage_error(problem);
   }
 
   const auto refuse = [](std::string_view reason) {
@@ -315,7 +580,7 @@ RunResult RunDesigner(std::span<const std::string_view> args) {
   if (!outcome.usage_error.empty()) return usage_error(outcome.usage_error);
   if (!outcome.failure.empty()) return refuse(outcome.failure);
   if (!outcome.warnings.empty()) {
-    RunResult result{kExitOutOfRange, {}, {}};
+    RunResult result{kExitOutOfRange, {}, {}, {}};
     for (const std::string& warning : outcome.warnings) result.err += warning + "\n";
     return result;
   }
@@ -335,12 +600,64 @@ RunResult RunDesigner(std::span<const std::string_view> args) {
   if (const auto reason = UnprintableValue(design, options.series)) {
     return refuse("cannot write this design: " + *reason);
   }
+
+  RunResult result{kExitDone, {}, {}, {}};
   if (options.spice) {
     NetlistOutcome netlist = SpiceNetlist(design, *ladder);
     if (!netlist.error.empty()) return refuse(netlist.error);
-    return {kExitDone, std::move(netlist.netlist), {}};
+    result.out = std::move(netlist.netlist);
+  } else if (!options.response.table) {
+    result.out = FormatDesign(design, options.format, options.series);
   }
-  return {kExitDone, FormatDesign(design, options.format, options.series), {}};
+  if (!options.response.Wanted()) return result;
+
+  const ResponseOptions& wanted = options.response;
+  const auto mhz = SweepMhz(design, wanted);
+  if (!mhz) return usage_error(mhz.error());
+  if (wanted.plot_path && !(mhz->front() > 0)) {
+    return usage_error("a plot's log frequency axis cannot start at 0 MHz: give --start");
+  }
+  auto analysed = AnalyseResponse(design, ResponseLadder(design, options.ladder), *mhz, wanted,
+                                  options.series);
+  if (!analysed) return refuse("cannot analyse this design: " + analysed.error());
+  const ResponseAnalysis& analysis = *analysed;
+  if (wanted.table) result.out = FormatResponse(design, analysis, options.format);
+
+  if (wanted.touchstone_path) {
+    const ValueSet set = wanted.touchstone_set.value_or(ValueSet::Ideal);
+    const auto chosen = std::find_if(analysis.sets.begin(), analysis.sets.end(),
+                                     [&](const SetResponse& s) { return s.set == set; });
+    if (chosen == analysis.sets.end()) {
+      return refuse("cannot write the Touchstone file: the " + std::string(ValueSetName(set)) +
+                    " values could not be analysed");
+    }
+    // Version 1 has one reference impedance for both ports: the source's.
+    const auto swept = analysis::Sweep(chosen->circuit, analysis.mhz,
+                                       {.reference_ohms = analysis.source_ohms});
+    if (!swept) return refuse("cannot write the Touchstone file: " + swept.error());
+    const std::string comment =
+        "vornel-ladder: " + DesignName(design, analysis.ladder) + ", " +
+        std::string(LadderName(analysis.ladder)) + " ladder, " + chosen->name + " values\n" +
+        RoundTripText(design.frequency) + " MHz, source " + RoundTripText(analysis.source_ohms) +
+        " ohms, load " + RoundTripText(analysis.load_ohms) + " ohms, " +
+        (analysis.inductor_q ? "inductor Q " + RoundTripText(analysis.inductor_q->q) + " at " +
+                                   RoundTripText(analysis.inductor_q->mhz) + " MHz, "
+                             : std::string()) +
+        "capacitor ESR " + RoundTripText(analysis.esr_ohms) + " ohms";
+    auto text = analysis::TouchstoneText(*swept, comment);
+    if (!text) return refuse("cannot write the Touchstone file: " + text.error());
+    result.files.push_back({std::string(*wanted.touchstone_path), std::move(text).value()});
+  }
+
+  if (wanted.plot_path) {
+    auto figure = FigureOfResponse(design, analysis);
+    if (!figure) return refuse("cannot plot this design: " + figure.error());
+    if (!renderer) return refuse("cannot plot: this build of vornel-ladder has no plotting");
+    auto image = renderer(*figure, *plot::ImageFormatOf(std::string(*wanted.plot_path)));
+    if (!image) return refuse("cannot plot: " + image.error());
+    result.files.push_back({std::string(*wanted.plot_path), std::move(image).value()});
+  }
+  return result;
 }
 
 }  // namespace vornel::cli

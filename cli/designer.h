@@ -8,9 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/ladder_plan.h"
 #include "cli/output_formats.h"
+#include "cli/plot_loader.h"
+#include "cli/response_options.h"
 #include "parts/standard_values.h"
 
 namespace vornel::cli {
@@ -36,6 +39,7 @@ struct Options {
   bool spice = false;
   std::optional<Ladder> ladder;
   std::optional<Series> series;
+  ResponseOptions response;
 };
 
 // Options, or the reason they are unusable.
@@ -56,14 +60,24 @@ struct ParsedArguments {
 // and the ends are equal (no --load, or one of the impedance's value).
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args);
 
-struct RunResult {
-  int status = kExitDone;
-  std::string out;  // for standard output
-  std::string err;  // for standard error
+// A file to write once the run has succeeded.
+struct OutputFile {
+  std::string path;
+  std::string contents;
 };
 
-// Everything vornel-ladder does. On any failure `out` is empty.
-[[nodiscard]] RunResult RunDesigner(std::span<const std::string_view> args);
+struct RunResult {
+  int status = kExitDone;
+  std::string out;                 // for standard output
+  std::string err;                 // for standard error
+  std::vector<OutputFile> files;   // the plot and Touchstone files asked for
+};
+
+// Everything vornel-ladder does but writing: plots are drawn with
+// `renderer` (none: a plot is refused as unavailable). On any failure `out`
+// is empty and `files` is empty; every file's folder was found writable.
+[[nodiscard]] RunResult RunDesigner(std::span<const std::string_view> args,
+                                    const FigureRenderer& renderer = {});
 
 // The full help text, as printed by --help.
 [[nodiscard]] std::string HelpText();

@@ -1,7 +1,7 @@
 // vornel-ladder: the command-line designer. All the work is in RunDesigner;
-// the output is written only once it is complete, and every byte of it is
-// accounted for: a write that fails or falls short gives exit status 1 and
-// one line on standard error.
+// the output is written only once it is complete, the files asked for first,
+// and every byte of it is accounted for: a write that fails or falls short
+// gives exit status 1 and one line on standard error.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/atomic_file.h"
 #include "cli/designer.h"
+#include "cli/plot_loader.h"
 
 namespace {
 
@@ -41,7 +43,17 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const vornel::cli::RunResult result = vornel::cli::RunDesigner(args);
+  const vornel::cli::RunResult result =
+      vornel::cli::RunDesigner(args, vornel::cli::PlotModuleRenderer());
+
+  // The files first, all or none, so that a run that says nothing on
+  // standard output has written nothing either.
+  std::vector<vornel::analysis::FileContents> files;
+  for (const vornel::cli::OutputFile& file : result.files) files.push_back({file.path, file.contents});
+  if (const auto failed = vornel::analysis::WriteFilesAtomically(files)) {
+    (void)WriteAll(STDERR_FILENO, "vornel-ladder: " + *failed + "\n");
+    return vornel::cli::kExitFailure;
+  }
 
   if (const int error = WriteAll(STDOUT_FILENO, result.out); error != 0) {
     const std::string line =

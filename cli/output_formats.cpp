@@ -31,6 +31,12 @@ std::string StandardText(const DesignedElement& e) {
   return e.standard ? WithUnit(Scaled(*e.standard), e.kind) : "-";
 }
 
+std::string CommandText(const Design& design) {
+  return design.plan ? CommandName(design.plan->button) : "";
+}
+
+}  // namespace
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -63,9 +69,7 @@ std::string JsonString(std::string_view text) {
   return out + '"';
 }
 
-std::string CommandText(const Design& design) {
-  return design.plan ? CommandName(design.plan->button) : "";
-}
+namespace {
 
 // "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω": the ends are
 // named apart only when they differ.

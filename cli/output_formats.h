@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/design.h"
 #include "parts/standard_values.h"
@@ -15,6 +16,13 @@ enum class Format { Table, Csv, Json };
 // The shortest decimal text that reads back as exactly `value` ("1.8",
 // "1.7100358422939068e-06").
 [[nodiscard]] std::string RoundTripText(double value);
+
+// `text` as one CSV field: quoted, with quotes doubled, when it holds a
+// comma, a quote or a line break; as it is otherwise.
+[[nodiscard]] std::string CsvField(std::string_view text);
+
+// `text` as a JSON string, quotes included.
+[[nodiscard]] std::string JsonString(std::string_view text);
 
 // Every element of `design` in aligned columns, widths counted in characters
 // (not bytes) so that "µH" lines up. A last column gives the standard value

@@ -4,9 +4,13 @@
 // standard error only otherwise; never "inf" or "nan" in either (outside
 // the quotes of an echoed argument); and every value the output holds,
 // in any format, the netlist included, a positive finite number, with the
-// netlist's a normal double.
+// netlist's a normal double. Every number of a response table and of a
+// Touchstone file is finite, files come only with exit status 0, and a plot
+// is a figure the plot library takes. Nothing is ever written: the files
+// stay in the run's result, and plots go to a renderer that only checks.
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "cli/designer.h"
+#include "plot/response_figure.h"
 #include "tests/cli/json_check.h"
 
 namespace {
@@ -156,6 +161,74 @@ void CheckTable(const std::string& out) {
   }
 }
 
+// A response CSV: after the set's name, every field a finite number.
+void CheckResponseCsv(const std::string& out) {
+  std::vector<std::string> lines = Split(out, '\n');
+  if (lines.back().empty()) lines.pop_back();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], ',');
+    if (fields.size() != 7) Fail("a response CSV line has the wrong number of fields", lines[i]);
+    for (std::size_t f = 1; f < fields.size(); ++f) {
+      if (!std::isfinite(Number(fields[f]))) Fail("a response CSV value is not finite", lines[i]);
+    }
+  }
+}
+
+// A Touchstone file: "!" comments, the option line, then lines of nine
+// finite numbers.
+void CheckTouchstone(const std::string& text) {
+  bool options_seen = false;
+  for (const std::string& line : Split(text, '\n')) {
+    if (line.empty() || line[0] == '!') continue;
+    if (line.starts_with("# MHZ S RI R ")) {
+      options_seen = true;
+      continue;
+    }
+    const std::vector<std::string> fields = Split(line, ' ');
+    if (!options_seen || fields.size() != 9) Fail("a malformed Touchstone line", line);
+    for (const std::string& field : fields) {
+      if (!std::isfinite(Number(field))) Fail("a Touchstone value is not finite", line);
+    }
+  }
+  if (!options_seen) Fail("a Touchstone file without its option line", text);
+}
+
+// Stands in for the plot module: takes the figure only when the plot
+// library would draw it, and says no inf or nan in its texts.
+vornel::analysis::Result<std::string> CheckFigure(const vornel::plot::ResponseFigure& figure,
+                                                  vornel::plot::ImageFormat) {
+  if (const auto problem = vornel::plot::Validate(figure)) Fail("a figure the plot library refuses", *problem);
+  const auto& t = figure.texts;
+  for (const std::string* text : {&t.title, &t.frequency_axis, &t.magnitude_axis, &t.delay_axis,
+                                  &t.time_axis, &t.step_axis, &t.s21_label, &t.s11_label}) {
+    if (SaysInfOrNan(*text)) Fail("a figure text says inf or nan", *text);
+  }
+  return vornel::analysis::Result<std::string>::Ok("figure");
+}
+
+// Whether `args` ask for more Monte Carlo trials or frequencies than a quick
+// run takes: thousands of trials are as right as ten, only slower, and a
+// fuzzing run is better spent on other inputs.
+bool AsksForALongRun(const std::vector<std::string_view>& args) {
+  constexpr int kMostWorth = 300;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    for (const std::string_view name : {"--trials", "--points"}) {
+      std::string_view value;
+      if (args[i] == name && i + 1 < args.size()) {
+        value = args[i + 1];
+      } else if (args[i].starts_with(name) && args[i].substr(name.size()).starts_with("=")) {
+        value = args[i].substr(name.size() + 1);
+      } else {
+        continue;
+      }
+      int count = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+      if (ec == std::errc::result_out_of_range || (ec == std::errc{} && count > kMostWorth)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // Number texts must not depend on the C library's locale: the fuzzer runs
@@ -180,7 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = nul + 1;
   }
 
-  const RunResult result = RunDesigner(args);
+  if (AsksForALongRun(args)) return 0;
+  const RunResult result = RunDesigner(args, CheckFigure);
   const std::string detail = std::to_string(result.status) + "\n" + result.out + result.err;
   if (result.status != kExitDone && result.status != 1 && result.status != kExitUsage) {
     Fail("an exit status other than 0, 1 or 2", detail);
@@ -191,7 +265,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (SaysInfOrNan(result.out)) Fail("standard output says inf or nan", result.out);
   if (SaysInfOrNan(WithoutQuotes(result.err))) Fail("standard error says inf or nan", result.err);
-  if (result.status != kExitDone) return 0;
+  if (result.status != kExitDone) {
+    if (!result.files.empty()) Fail("files from a failed run", detail);
+    return 0;
+  }
+  for (const OutputFile& file : result.files) {
+    if (file.path.ends_with(".s2p") || file.path.ends_with(".S2P") || file.contents.starts_with("!")) {
+      CheckTouchstone(file.contents);
+    } else if (file.contents != "figure") {
+      Fail("a plot file that is not the renderer's", file.path);
+    }
+  }
 
   const std::string& out = result.out;
   if (out.starts_with("* vornel-ladder")) {
@@ -200,6 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckJson(out);
   } else if (out.starts_with("ladder,")) {
     CheckCsv(out);
+  } else if (out.starts_with("set,")) {
+    CheckResponseCsv(out);
   } else if (!out.starts_with("Usage:") && !out.starts_with("vornel-ladder ")) {
     CheckTable(out);
   }

@@ -3,11 +3,13 @@
 # nothing is reinstalled when present. Usage: install-deps.sh run|package|test
 set -euo pipefail
 
-# What building and running the window needs.
+# What building and running the window needs, and vornel-ladder's plots
+# (QCustomPlot, which also brings its Qt 5 build; SVG through Qt Svg).
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
   libeigen3-dev
+  libqcustomplot-dev qt6-svg-dev
   fonts-ipafont-gothic
 )
 # What building the Debian package needs on top: dpkg-buildflags and

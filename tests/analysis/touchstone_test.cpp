@@ -17,65 +17,15 @@
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
 #include "calc/plans.h"
+#include "tests/analysis/scikit_rf_reader.h"
 #include "tests/cli/process.h"
 
 namespace vornel::analysis {
 namespace {
 
-using vornel::testing::ProcessResult;
-using vornel::testing::RunProcess;
+using vornel::testing::ReadBack;
+using vornel::testing::ReadWithScikitRf;
 using vornel::testing::TempDir;
-
-// Reads a Touchstone file with scikit-rf and prints, per frequency, the
-// frequency in Hz and the four S-parameters, then the port impedances.
-constexpr const char* kReadBack = R"(
-import sys
-import skrf
-n = skrf.Network(sys.argv[1])
-for f, s in zip(n.f, n.s):
-    print(repr(f), *(repr(x) for c in (s[0, 0], s[1, 0], s[0, 1], s[1, 1]) for x in (c.real, c.imag)))
-print('z0', repr(n.z0.real.min()), repr(n.z0.real.max()), repr(abs(n.z0.imag).max()))
-)";
-
-struct ReadBack {
-  std::vector<double> hz;
-  std::vector<std::vector<std::complex<double>>> s;  // S11, S21, S12, S22 per frequency
-  double z0_min = 0, z0_max = 0, z0_imag = 1;
-};
-
-ReadBack ReadWithScikitRf(const std::string& path, const TempDir& dir) {
-  ReadBack back;
-  ProcessResult run;
-  try {
-    run = RunProcess({"/usr/bin/python3", "-c", kReadBack, path}, dir);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what();
-    return back;
-  }
-  EXPECT_EQ(run.status, 0) << run.err << " (scripts/install-deps.sh test installs python3-scikit-rf)";
-  std::istringstream lines(run.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream row(line);
-    if (line.starts_with("z0")) {
-      std::string word;
-      row >> word >> back.z0_min >> back.z0_max >> back.z0_imag;
-      continue;
-    }
-    double hz = 0;
-    // scikit-rf may first say that it plots without matplotlib.
-    if (!(row >> hz)) continue;
-    std::vector<std::complex<double>> s(4);
-    for (auto& x : s) {
-      double re = 0, im = 0;
-      row >> re >> im;
-      x = {re, im};
-    }
-    back.hz.push_back(hz);
-    back.s.push_back(s);
-  }
-  return back;
-}
 
 TEST(TouchstoneTest, ScikitRfReadsBackTheLibrarySParameters) {
   struct Case {
@@ -157,6 +107,26 @@ TEST(AtomicFileTest, UnwritablePlacesGiveAMessageAndNoFile) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 1) << "only the plain file";
+}
+
+TEST(AtomicFileTest, SeveralFilesAreWrittenAllOrNone) {
+  const TempDir dir;
+  const std::string first = dir.File("a.s2p"), second = dir.File("b.svg");
+  vornel::testing::WriteFile(first, "old");
+  // The second cannot be written, so the first keeps its old contents.
+  const FileContents failing[] = {{first, "new a"}, {dir.File("missing/b.svg"), "new b"}};
+  const Status failed = WriteFilesAtomically(failing);
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_NE(failed->find("missing/b.svg"), std::string::npos) << *failed;
+  EXPECT_EQ(vornel::testing::ReadFile(first), "old");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1) << "no temporary file left behind";
+
+  const FileContents both[] = {{first, "new a"}, {second, "new b"}};
+  ASSERT_EQ(WriteFilesAtomically(both), std::nullopt);
+  EXPECT_EQ(vornel::testing::ReadFile(first), "new a");
+  EXPECT_EQ(vornel::testing::ReadFile(second), "new b");
 }
 
 }  // namespace

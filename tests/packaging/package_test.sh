@@ -28,11 +28,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The files every install of the program holds, relative to the prefix.
+# The files every install of the program holds, relative to the prefix;
+# vornel-ladder's plot module sits in the private library folder of the
+# compiler's architecture.
+multiarch=$(gcc -print-multiarch 2>/dev/null || true)
 icon_sizes=(16 32 48 64 128 256)
 files=(
   bin/vornel
   bin/vornel-ladder
+  "lib/${multiarch:+$multiarch/}vornel/vornel-ladder-plot.so"
   share/applications/vornel.desktop
   share/metainfo/org.vornel.vornel.metainfo.xml
   share/icons/hicolor/scalable/apps/vornel.svg
@@ -151,8 +155,10 @@ case $mode in
     echo "Depends: $depends"
     # Names of the packages depended on, without versions.
     names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep -v '^$')
-    # libqt6gui6 holds the X11 platform plugin; the face is read at run time.
-    for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-ipafont-gothic; do
+    # libqt6gui6 holds the X11 and offscreen platform plugins; the face is
+    # read at run time; QCustomPlot and Qt Svg draw vornel-ladder's plots.
+    for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqcustomplot2.1-qt6 \
+      fonts-ipafont-gothic; do
       grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
     done
     if grep -qx 'qt6-qpa-plugins' <<<"$names"; then fail "Depends names qt6-qpa-plugins"; fi

@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// vornel-ladder's response options as a user runs them: usage errors that
+// write nothing, the response table holding the library's numbers for the
+// design, a Touchstone file that scikit-rf reads back as the library's
+// S-parameters, PNG and SVG plots, repeatable Monte Carlo, and Qt loaded
+// only for a plot.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/cutoff.h"
+#include "analysis/plan_ladder.h"
+#include "analysis/response.h"
+#include "analysis/step_response.h"
+#include "analysis/sweep.h"
+#include "calc/plans.h"
+#include "parts/standard_values.h"
+#include "tests/analysis/scikit_rf_reader.h"
+#include "tests/cli/json_check.h"
+#include "tests/cli/process.h"
+
+namespace vornel {
+namespace {
+
+using analysis::LadderCircuit;
+using testing::ProcessResult;
+using testing::TempDir;
+
+ProcessResult RunLadderTool(std::vector<std::string> args) {
+  args.insert(args.begin(), VORNEL_LADDER_PATH);
+  const TempDir dir;
+  return testing::RunProcess(args, dir);
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) line += a + " ";
+  return line;
+}
+
+// The names in `dir`, sorted.
+std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Sets an environment variable, or unsets it with nullptr, until the end of
+// the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(ResponseCliTest, BadInputIsAUsageErrorAndWritesNothing) {
+  const TempDir out;
+  const std::string kept = out.File("kept.png");
+  testing::WriteFile(kept, "old");
+  testing::WriteFile(out.File("plain"), "x");
+  const std::string png = out.File("plot.png"), s2p = out.File("design.s2p");
+  const std::vector<std::vector<std::string>> cases = {
+      // Losses and tolerances.
+      {"--response", "--inductor-q", "-50"},
+      {"--response", "--inductor-q", "0"},
+      {"--response", "--inductor-q", "inf"},
+      {"--response", "--capacitor-esr", "-0.1"},
+      {"--response", "--tolerance", "100"},
+      {"--response", "--tolerance", "150"},
+      {"--response", "--tolerance", "-1"},
+      {"--response", "--inductor-tolerance", "100"},
+      {"--response", "--capacitor-tolerance", "nan"},
+      {"--response", "--tolerance", "5", "--trials", "0"},
+      {"--response", "--tolerance", "5", "--random-state", "-1"},
+      {"--response", "--tolerance", "5", "--distribution", "cauchy"},
+      {"--response", "--tolerance", "5", "--yield-limit", "0"},
+      // Frequency ranges.
+      {"--response", "--start", "20", "--stop", "10"},
+      {"--response", "--start", "10", "--stop", "10"},
+      {"--response", "--start", "200"},  // above the default stop, 10 × f
+      {"--response", "--start", "0"},    // a log sweep from 0
+      {"--response", "--start", "-1"},
+      {"--response", "--points", "1"},
+      {"--response", "--points", "1e3"},
+      {"--plot", png, "--linear", "--start", "0"},  // a log axis from 0
+      // Files: unknown extensions, folders that cannot take them.
+      {"--plot", out.File("plot.jpg")},
+      {"--plot", out.File("plot")},
+      {"--touchstone", out.File("design.txt")},
+      {"--plot", out.File("missing/plot.png")},
+      {"--plot", out.File("plain/plot.svg")},
+      {"--touchstone", out.File("missing/design.s2p")},
+      {"--plot", out.path().string() + "/.svg"},
+      {"--plot", png, "--touchstone", out.File("missing/design.s2p")},
+      {"--plot", kept, "--touchstone", out.File("missing/design.s2p")},
+      // Options that need others.
+      {"--touchstone-set", "shown"},
+      {"--touchstone", s2p, "--touchstone-set", "standard"},
+      {"--touchstone", s2p, "--touchstone-set", "best"},
+      {"--touchstone", s2p, "--tolerance", "5"},
+      {"--tolerance", "5"},
+      {"--start", "1"},
+      {"--inductor-q", "50"},
+      {"--response", "--trials", "10"},
+      {"--response", "--q-frequency", "10"},
+      {"--response", "--spice"},
+  };
+  for (std::vector<std::string> args : cases) {
+    for (const char* operand : {"bessel", "5", "10", "50"}) args.push_back(operand);
+    SCOPED_TRACE(Joined(args));
+    const ProcessResult result = RunLadderTool(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("vornel-ladder: ")) << result.err;
+    EXPECT_NE(result.err.find("usage: vornel-ladder"), std::string::npos) << result.err;
+    EXPECT_EQ(Names(out.path()), (std::set<std::string>{"kept.png", "plain"}));
+  }
+  EXPECT_EQ(testing::ReadFile(kept), "old");
+  if (geteuid() != 0) {  // root writes into any folder
+    ASSERT_EQ(std::filesystem::create_directory(out.File("locked")), true);
+    std::filesystem::permissions(out.File("locked"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+    const ProcessResult result = RunLadderTool({"--plot", out.File("locked/p.png"), "bessel", "5", "10", "50"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(std::filesystem::is_empty(out.File("locked")));
+  }
+}
+
+// Every line of a CSV text after its header, split at commas.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+double Read(const std::string& text) {
+  double value = std::nan("");
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The Bessel order-5 series-first ladder at 10 MHz / 50 Ω with the values of
+// `set`, from the analysis library's own reading of the window's plan; the
+// E24 set rounds the ideal values with the parts library.
+LadderCircuit BesselFive(const std::string& set) {
+  const LadderPlan& plan = *FindPlan(Family::Bessel, 5);
+  if (set == "shown") {
+    return *analysis::PlanLadder(plan, Ladder::SeriesFirst, 10, 50, analysis::ValueSet::Shown);
+  }
+  LadderCircuit ladder =
+      *analysis::PlanLadder(plan, Ladder::SeriesFirst, 10, 50, analysis::ValueSet::Ideal);
+  if (set == "E24") {
+    for (analysis::Element& e : ladder.elements) {
+      e.value = parts::Scaled(*parts::NearestStandard(e.value, parts::Series::E24));
+    }
+  }
+  return ladder;
+}
+
+TEST(ResponseCliTest, TableHoldsTheLibrarysResponseOfTheDesign) {
+  const LadderCircuit ideal = BesselFive("ideal");
+  const double q_mhz = *analysis::CutoffMhz(ideal);  // the default frequency of the Q
+  const struct {
+    std::string name;
+    std::vector<std::string> losses;
+    double q;
+    double esr;
+  } cases[] = {
+      {"lossless", {}, 0, 0},
+      {"inductor Q 50 and ESR 0.2 ohms", {"--inductor-q", "50", "--capacitor-esr", "0.2"}, 50, 0.2},
+  };
+  const std::vector<double> mhz = *analysis::LogMhz(0.05, 200, 61);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--response", "--format", "csv", "--standard", "E24",
+                                     "--start", "0.05", "--stop", "200", "--points", "61"};
+    args.insert(args.end(), c.losses.begin(), c.losses.end());
+    args.insert(args.end(), {"bessel", "5", "10", "50"});
+    const ProcessResult result = RunLadderTool(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = CsvRows(result.out);
+    ASSERT_EQ(rows.size(), 3 * mhz.size());
+
+    std::size_t row = 0;
+    double worst = 0;  // relative, over every number of every row
+    for (const std::string set : {"ideal", "shown", "E24"}) {
+      LadderCircuit ladder = BesselFive(set);
+      if (c.q > 0) ladder = analysis::WithInductorQ(ladder, c.q, q_mhz);
+      if (c.esr > 0) ladder = analysis::WithCapacitorEsr(ladder, c.esr);
+      const analysis::Response r = *analysis::Sweep(ladder, mhz);
+      const std::vector<double> want[] = {
+          r.mhz, analysis::Db(r.s21), analysis::PhaseDegrees(r.s21), analysis::Db(r.s11),
+          analysis::PhaseDegrees(r.s11), r.group_delay_ns};
+      for (std::size_t k = 0; k < mhz.size(); ++k, ++row) {
+        ASSERT_EQ(rows[row].size(), 7u);
+        EXPECT_EQ(rows[row][0], set);
+        for (std::size_t q = 0; q < 6; ++q) {
+          const double got = Read(rows[row][q + 1]);
+          worst = std::max(worst, std::abs(got - want[q][k]) / std::max(1e-300, std::abs(want[q][k])));
+        }
+      }
+    }
+    // The same element values and the same code give the same numbers; the
+    // margin only allows for a value read back in another order of operations.
+    EXPECT_LT(worst, 1e-12);
+    std::printf("%s: worst relative difference from the library %.1e\n", c.name.c_str(), worst);
+  }
+}
+
+TEST(ResponseCliTest, JsonFiguresAreTheLibrarysAndMonteCarloRepeats) {
+  const auto run = [](const std::string& state, const std::string& tolerance) {
+    return RunLadderTool({"--response", "--format", "json", "--tolerance", tolerance, "--trials",
+                          "200", "--random-state", state, "--points", "11", "gaussian", "4", "10",
+                          "50"});
+  };
+  const ProcessResult first = run("7", "5"), again = run("7", "5"), other = run("8", "5"),
+                      exact = run("7", "0");
+  for (const ProcessResult* r : {&first, &again, &other, &exact}) ASSERT_EQ(r->status, 0) << r->err;
+  EXPECT_EQ(first.out, again.out) << "the same random state gives the same trials";
+  EXPECT_NE(first.out, other.out) << "another random state gives other trials";
+
+  const LadderCircuit ideal = *analysis::PlanLadder(*FindPlan(Family::Gaussian, 4), Ladder::SeriesFirst,
+                                                    10, 50, analysis::ValueSet::Ideal);
+  const double cutoff = *analysis::CutoffMhz(ideal);
+  const analysis::StepMetrics metrics = *analysis::StepResponse::Of(ideal)->Metrics();
+  const auto json = testing::ParseJson(exact.out);
+  ASSERT_TRUE(json.has_value()) << exact.out;
+  const testing::Json& set = json->Member("sets").items.at(0);
+  EXPECT_EQ(set.Member("name").text, "ideal");
+  EXPECT_EQ(set.Member("cutoff_mhz").number, cutoff);
+  EXPECT_EQ(set.Member("overshoot_percent").number, metrics.overshoot_percent);
+  EXPECT_EQ(set.Member("rise_ns").number, metrics.rise_ns);
+  EXPECT_EQ(set.Member("settling_ns").number, metrics.settling_ns);
+
+  // With 0 % every trial is the ideal design.
+  const testing::Json& mc = json->Member("monte_carlo");
+  EXPECT_EQ(mc.Member("around").text, "ideal");
+  EXPECT_EQ(mc.Member("trials").number, 200);
+  for (const char* name : {"min", "p5", "median", "p95", "max"}) {
+    EXPECT_EQ(mc.Member("cutoff_mhz").Member(name).number, cutoff) << name;
+    EXPECT_EQ(mc.Member("overshoot_percent").Member(name).number, metrics.overshoot_percent) << name;
+  }
+  EXPECT_EQ(mc.Member("yield_percent").number, 100);
+
+  const auto spread = testing::ParseJson(first.out);
+  ASSERT_TRUE(spread.has_value());
+  const testing::Json& cut = spread->Member("monte_carlo").Member("cutoff_mhz");
+  EXPECT_LT(cut.Member("min").number, cutoff);
+  EXPECT_GT(cut.Member("max").number, cutoff);
+}
+
+TEST(ResponseCliTest, TouchstoneFileReadsBackAsTheLibrarysSParameters) {
+  const TempDir dir;
+  const std::string path = dir.File("bessel5.s2p");
+  for (const std::string set : {"ideal", "shown", "E24"}) {
+    SCOPED_TRACE(set);
+    const ProcessResult result = RunLadderTool(
+        {"--touchstone", path, "--touchstone-set", set == "E24" ? "standard" : set, "--standard",
+         "E24", "--start", "0.1", "--stop", "100", "--points", "151", "bessel", "5", "10", "50"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"bessel5.s2p"}));
+    const std::string text = testing::ReadFile(path);
+    EXPECT_NE(text.find("\n# MHZ S RI R 50\n"), std::string::npos);
+    EXPECT_NE(text.find(set + " values"), std::string::npos);
+
+    const analysis::Response r = *analysis::Sweep(BesselFive(set), *analysis::LogMhz(0.1, 100, 151));
+    const TempDir scratch;  // scikit-rf's own output
+    const testing::ReadBack back = testing::ReadWithScikitRf(path, scratch);
+    ASSERT_EQ(back.hz.size(), r.size());
+    double worst = 0;
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      EXPECT_NEAR(back.hz[k], r.mhz[k] * 1e6, 1e-9 * r.mhz[k] * 1e6);
+      const std::complex<double> want[] = {r.s11[k], r.s21[k], r.s21[k], r.s22[k]};
+      for (std::size_t p = 0; p < 4; ++p) worst = std::max(worst, std::abs(back.s[k][p] - want[p]));
+    }
+    EXPECT_LT(worst, 1e-9);
+    std::printf("%s: worst |S| difference after scikit-rf %.1e\n", set.c_str(), worst);
+  }
+}
+
+// clang-format off
+// The set colours the plot promises (Okabe–Ito blue, vermilion, bluish green)
+// and its band's light blue over white.
+constexpr QRgb kSetColours[] = {qRgb(0x00, 0x72, 0xb2), qRgb(0xd5, 0x5e, 0x00), qRgb(0x00, 0x9e, 0x73)};
+constexpr QRgb kBandOnWhite = qRgb(195, 229, 247);
+// clang-format on
+
+int CountNear(const QImage& image, const QRect& rect, QRgb colour, int tolerance) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      count += std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+               std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+               std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
+    }
+  }
+  return count;
+}
+
+TEST(ResponseCliTest, PlotsArePngOrSvgByTheirNameWithEveryPanelDrawn) {
+  const TempDir dir;
+  const std::string png = dir.File("bessel5.png"), svg = dir.File("Bessel5.SVG");
+  // No display, and a platform setting that would need one: the plot is
+  // drawn offscreen all the same, and Qt says nothing on standard error.
+  const ScopedEnv no_display("DISPLAY", nullptr), no_wayland("WAYLAND_DISPLAY", nullptr),
+      platform("QT_QPA_PLATFORM", "xcb");
+  const std::vector<std::string> design = {"--standard", "E24", "bessel", "5", "10", "50"};
+  const ProcessResult plain = RunLadderTool(design);
+  std::vector<std::string> args = {"--plot", png, "--tolerance", "5", "--trials", "100"};
+  args.insert(args.end(), design.begin(), design.end());
+  const ProcessResult with_png = RunLadderTool(args);
+  ASSERT_EQ(with_png.status, 0) << with_png.err;
+  EXPECT_EQ(with_png.err, "");
+  EXPECT_EQ(with_png.out, plain.out) << "standard output is still the design";
+
+  QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(1200, 900));
+  const struct {
+    const char* name;
+    QRect rect;
+  } panels[] = {{"magnitude", QRect(120, 150, 960, 300)},
+                {"group delay", QRect(120, 500, 360, 350)},
+                {"step", QRect(720, 500, 360, 350)}};
+  for (const auto& panel : panels) {
+    SCOPED_TRACE(panel.name);
+    for (const QRgb colour : kSetColours) {
+      EXPECT_GE(CountNear(image, panel.rect, colour, 40), 20) << std::hex << colour;
+    }
+    EXPECT_GE(CountNear(image, panel.rect, kBandOnWhite, 10), 100) << "the Monte Carlo band";
+  }
+
+  ASSERT_EQ(RunLadderTool({"--plot", svg, "bessel", "5", "10", "50"}).status, 0);
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"Bessel5.SVG", "bessel5.png"}));
+  QXmlStreamReader xml(QByteArray::fromStdString(testing::ReadFile(svg)));
+  std::string texts, root;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && root.empty()) root = xml.name().toString().toStdString();
+    if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
+      texts += xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(root, "svg");
+  for (const char* label : {"frequency (MHz)", "magnitude (dB)", "group delay (ns)", "time after a 1 V source step (ns)",
+                            "load voltage (V)", "|S21|", "|S11|", "ideal", "shown", "bessel order 5"}) {
+    EXPECT_NE(texts.find(label), std::string::npos) << label;
+  }
+}
+
+TEST(ResponseCliTest, QtIsLoadedOnlyForAPlot) {
+  const TempDir dir;
+  const ScopedEnv debug("LD_DEBUG", "libs");
+  const ProcessResult table = RunLadderTool({"--response", "bessel", "3", "10", "50"});
+  ASSERT_EQ(table.status, 0);
+  EXPECT_EQ(table.err.find("libQt6"), std::string::npos);
+  const ProcessResult plot = RunLadderTool({"--plot", dir.File("p.png"), "bessel", "3", "10", "50"});
+  ASSERT_EQ(plot.status, 0);
+  EXPECT_NE(plot.err.find("libQt6Widgets"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vornel
