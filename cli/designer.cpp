@@ -571,7 +571,7 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
   }
 
   const auto refuse = [](std::string_view reason) {
-    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n"};
+    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n", {}};
   };
   DesignOutcome outcome =
       options.plan ? DesignLadder(*options.plan, options.frequency, options.impedance)

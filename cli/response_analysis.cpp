@@ -152,8 +152,9 @@ Result<ResponseAnalysis> AnalyseResponse(const Design& design, Ladder ladder,
   }
   const double q_mhz = out.inductor_q ? out.inductor_q->mhz : 0.0;
 
-  std::vector<std::pair<ValueSet, std::string>> wanted = {{ValueSet::Ideal, "ideal"},
-                                                          {ValueSet::Shown, "shown"}};
+  // A synthesised design has no box and so no shown texts.
+  std::vector<std::pair<ValueSet, std::string>> wanted = {{ValueSet::Ideal, "ideal"}};
+  if (!design.synthesised) wanted.emplace_back(ValueSet::Shown, "shown");
   if (series) wanted.emplace_back(ValueSet::Standard, std::string(SeriesName(*series)));
   for (auto& [set, name] : wanted) {
     const Result<LadderCircuit> lossless = ValueSetLadder(design, ladder, set);

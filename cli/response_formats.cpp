@@ -110,6 +110,10 @@ std::string DesignName(const Design& design, Ladder ladder) {
     return std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandName(design.plan->button) + ")";
   }
+  if (design.synthesised) {
+    return std::string(FamilyName(design.family)) + " order " + std::to_string(design.order) +
+           ", synthesised";
+  }
   return "a ladder of " + std::to_string(LadderElements(design, ladder).size()) + " elements";
 }
 

@@ -145,7 +145,7 @@ TEST(ResponseCliTest, BadInputIsAUsageErrorAndWritesNothing) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.starts_with("vornel-ladder: ")) << result.err;
-    EXPECT_NE(result.err.find("usage: vornel-ladder"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Usage: vornel-ladder"), std::string::npos) << result.err;
     EXPECT_EQ(Names(out.path()), (std::set<std::string>{"kept.png", "plain"}));
   }
   EXPECT_EQ(testing::ReadFile(kept), "old");

@@ -132,5 +132,36 @@ TEST(ResponseRunTest, ADesignWithoutAPlanOrTextsAndWithUnequalEndsIsAnalysed) {
   EXPECT_EQ(figure->texts.title.find("6.28"), std::string::npos) << "no window normalisation";
 }
 
+// A synthesised design, beyond the window's buttons and with unequal ends,
+// takes every response option: its one value set is the ideal (it has no
+// shown texts), the terminations are its own, and its cut-off is the one the
+// design aims at.
+TEST(ResponseRunTest, ASynthesisedDesignTakesTheResponseOptions) {
+  std::vector<plot::ResponseFigure> seen;
+  const FigureRenderer keep = [&](const plot::ResponseFigure& figure, plot::ImageFormat) {
+    seen.push_back(figure);
+    return Result<std::string>::Ok("png");
+  };
+  const RunResult done = RunWith({"--response", "--format", "json", "--plot", "p.png", "--touchstone",
+                                  "d.s2p", "--tolerance", "1", "--trials", "10", "--load", "50",
+                                  "gaussian", "12", "10", "200"},
+                                 keep);
+  ASSERT_EQ(done.status, kExitDone) << done.err;
+  const auto json = testing::ParseJson(done.out);
+  ASSERT_TRUE(json.has_value()) << done.out;
+  EXPECT_EQ(json->Member("source_ohms").number, 200);
+  EXPECT_EQ(json->Member("load_ohms").number, 50);
+  EXPECT_EQ(done.out.find("\"shown\""), std::string::npos) << "no shown set";
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.front().curves.size(), 1u);
+  EXPECT_EQ(seen.front().curves.front().name, "ideal");
+  EXPECT_NE(seen.front().texts.title.find("synthesised"), std::string::npos) << seen.front().texts.title;
+  ASSERT_EQ(done.files.size(), 2u);
+  EXPECT_TRUE(done.files[0].contents.starts_with("! vornel-ladder: gaussian order 12, synthesised"))
+      << done.files[0].contents.substr(0, 80);
+  // 10 MHz × 6.28 ÷ 2π, the cut-off every design aims at.
+  EXPECT_NE(done.out.find("9.99493"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vornel::cli
