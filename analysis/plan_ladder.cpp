@@ -16,22 +16,22 @@ Result<LadderCircuit> PlanLadder(const LadderPlan& plan, Ladder drawing, double 
                                  ValueSet set) {
   using Out = Result<LadderCircuit>;
   if (!Fills(plan.ladders, drawing)) return Out::Fail("this plan does not fill that drawing");
-  // The window's own scaling, in its own order of operations.
-  const double omega = mhz / (1 / 6.28);
-  const std::vector<ElementOutput> rows = ExpandPlan(plan);
+  // The engine's own reading rule, ω and element values: nothing is
+  // recomputed here.
+  const std::optional<PlanInputs> inputs = PlanInputsFor(mhz, ohms);
+  if (!inputs) return Out::Fail("the window would refuse these inputs");
+  const auto computed = ComputePlan(plan, *inputs);
+  if (!computed) return Out::Fail("a value of this design lies beyond the double range");
 
   std::vector<double> values;
   for (const Box box : LadderBoxes(plan.order, drawing)) {
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [box](const ElementOutput& r) { return r.box == box; });
-    if (row == rows.end()) return Out::Fail("the plan has no value for " + BoxName(box));
+    const auto e = std::find_if(computed->begin(), computed->end(),
+                                [box](const ComputedElement& c) { return c.output.box == box; });
+    if (e == computed->end()) return Out::Fail("the plan has no value for " + BoxName(box));
     if (set == ValueSet::Ideal) {
-      const ElementKind exact =
-          row->kind == ElementKind::WholeCapacitor ? ElementKind::Capacitor : row->kind;
-      values.push_back(ElementValue(exact, row->g, omega, ohms));
+      values.push_back(e->exact);
     } else {
-      const std::string text = FormatPattern(ElementValue(row->kind, row->g, omega, ohms), row->pattern);
-      const std::optional<double> shown = NumericValue(text);
+      const std::optional<double> shown = NumericValue(e->text);
       if (!shown) return Out::Fail(BoxName(box) + " shows an unreadable value");
       values.push_back(*shown);
     }

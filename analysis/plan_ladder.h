@@ -20,9 +20,10 @@ enum class ValueSet {
 [[nodiscard]] double DesignCutoffMhz(double mhz);
 
 // The `drawing` of `plan` designed for `mhz` (MHz) and `ohms`, between a
-// source and a load of `ohms`, lossless, with the values of `set`. Fails when
-// the plan does not fill that drawing, or a value is unusable (a shown text
-// that reads as 0, say).
+// source and a load of `ohms`, lossless, with the values of `set`, as the
+// engine computes them. Fails when the plan does not fill that drawing, the
+// window would refuse the inputs (below 1), or a value is unusable (a shown
+// text that reads as 0, say).
 [[nodiscard]] Result<LadderCircuit> PlanLadder(const LadderPlan& plan, Ladder drawing, double mhz,
                                                double ohms, ValueSet set);
 

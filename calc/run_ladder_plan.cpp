@@ -33,11 +33,16 @@ std::optional<PlanInputs> ReadPlanInputs(std::string_view frequency,
                                          std::string_view impedance) {
   const std::optional<double> f = NumericValue(frequency);
   const std::optional<double> r = NumericValue(impedance);
-  if (!f || !r || !(*f >= 1 && *r >= 1)) return std::nullopt;
+  if (!f || !r) return std::nullopt;
+  return PlanInputsFor(*f, *r);
+}
+
+std::optional<PlanInputs> PlanInputsFor(double frequency, double impedance) {
+  if (!(frequency >= 1 && impedance >= 1)) return std::nullopt;
   // The cut-off is scaled by 6.28, not 2π, and in this order of operations.
-  const double omega = *f / (1 / 6.28);
-  if (!std::isfinite(omega)) return std::nullopt;
-  return PlanInputs{*f, *r, omega};
+  const double omega = frequency / (1 / 6.28);
+  if (!std::isfinite(omega) || !std::isfinite(impedance)) return std::nullopt;
+  return PlanInputs{frequency, impedance, omega};
 }
 
 std::optional<std::vector<ComputedElement>> ComputePlan(const LadderPlan& plan,

@@ -37,6 +37,9 @@ struct PlanInputs {
 [[nodiscard]] std::optional<PlanInputs> ReadPlanInputs(std::string_view frequency,
                                                        std::string_view impedance);
 
+// The inputs for f (MHz) and R (ohms) already read, under the same rule.
+[[nodiscard]] std::optional<PlanInputs> PlanInputsFor(double frequency, double impedance);
+
 // The value shown for one element, in µH or pF, before formatting. `omega` is
 // f ÷ (1 ÷ 6.28) with f in MHz; `r` is in ohms. A WholeCapacitor's value is
 // already rounded to a whole number.
