@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vornel-ladder: the command-line designer. All the work is in RunDesigner;
 // the output is written only once it is complete, the files asked for first,
 // and every byte of it is accounted for: a write that fails or falls short

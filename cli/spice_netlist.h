@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A SPICE netlist of one ladder, read alike by ngspice and LTspice.

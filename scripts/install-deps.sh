@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, with apt, whatever the build needs and is missing. Safe to run again:
 # nothing is reinstalled when present. Usage: install-deps.sh run|package|test
 set -euo pipefail

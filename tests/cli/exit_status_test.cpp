@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built vornel-ladder as a user runs it: exit status, standard error,
 // and nothing at all on standard output when it fails.
 #include <gtest/gtest.h>

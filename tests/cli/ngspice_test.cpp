@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported netlists in a real simulator: ngspice sweeps each ladder and
 // the measured response must show the cut-off the design promises.
 #include <gtest/gtest.h>
