@@ -104,6 +104,7 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
   if (!ladder) return unusable;
 
   DrawingResponse response;
+  response.circuit = *ladder;
   const auto cutoff = analysis::CutoffMhz(*ladder);
   const auto step = analysis::StepResponse::Of(*ladder);
   if (!cutoff || !step) return unusable;
@@ -146,17 +147,19 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
       }
     }
   }
-  if (options.tolerance_band) {
-    analysis::MonteCarloOptions band;
-    band.inductor_tolerance_percent = kBandTolerancePercent;
-    band.capacitor_tolerance_percent = kBandTolerancePercent;
-    band.trials = kBandTrials;
-    band.random_state = kBandRandomState;
-    if (auto bands = analysis::RunMonteCarloBands(*ladder, band, response.mhz, response.ns)) {
-      response.band = std::move(bands).value();
-    }
-  }
+  if (options.tolerance_band) response.band = ToleranceBand(response);
   return response;
+}
+
+std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& response) {
+  analysis::MonteCarloOptions band;
+  band.inductor_tolerance_percent = kBandTolerancePercent;
+  band.capacitor_tolerance_percent = kBandTolerancePercent;
+  band.trials = kBandTrials;
+  band.random_state = kBandRandomState;
+  auto bands = analysis::RunMonteCarloBands(response.circuit, band, response.mhz, response.ns);
+  if (!bands) return std::nullopt;
+  return std::move(bands).value();
 }
 
 }  // namespace vornel::response

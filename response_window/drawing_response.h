@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/ladder_circuit.h"
 #include "analysis/monte_carlo.h"
 #include "calc/ladder_plan.h"
 #include "parts/standard_values.h"
@@ -57,12 +58,13 @@ inline constexpr int kSweepPoints = 201;
 inline constexpr int kStepSamples = 1000;
 
 struct DrawingResponse {
+  analysis::LadderCircuit circuit;  // the boxes' values, between Text2's ohms at both ends
   std::vector<double> mhz;  // log-spaced from a hundredth of the cut-off to ten times it
   std::vector<double> ns;   // from 0 to about twice the settling time
   Curves boxes;
   std::optional<Curves> ideal;     // when asked for and the last plan fills this drawing
   std::optional<Curves> standard;  // when asked for
-  std::optional<analysis::MonteCarloBands> band;  // when asked for
+  std::optional<analysis::MonteCarloBands> band;  // when asked for, from ToleranceBand
   Figures figures;
 };
 
@@ -80,5 +82,10 @@ inline constexpr double kSmallestValue = 1e-6;
 // Works out what the window shows for `texts`.
 [[nodiscard]] DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts,
                                                     const ShowOptions& options);
+
+// The tolerance band around the boxes' values at `response`'s frequencies and
+// times; none when a trial cannot be solved. Two hundred trials take far
+// longer than the rest of a response, so the window works this out apart.
+[[nodiscard]] std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& response);
 
 }  // namespace vornel::response

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 #include "plot/response_plot.h"
@@ -129,8 +130,14 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
     connect(box, &QCheckBox::toggled, this, &ResponseWindow::Refresh);
   }
   connect(series_, &QComboBox::currentIndexChanged, this, &ResponseWindow::Refresh);
+  band_job_ = new QFutureWatcher<Band>(this);
+  connect(band_job_, &QFutureWatcher<Band>::finished, this, &ResponseWindow::BandReady);
   Refresh();
 }
+
+// The job reads only its own copies, but runs this module's code: it ends
+// before the window does.
+ResponseWindow::~ResponseWindow() { band_job_->waitForFinished(); }
 
 void ResponseWindow::RefreshSoon() { refresh_timer_->start(); }
 
@@ -146,18 +153,51 @@ ShowOptions ResponseWindow::Options() const {
   ShowOptions options;
   options.ideal = ideal_->isChecked();
   if (standard_->isChecked()) options.standard = kSeries[series_->currentIndex()];
-  options.tolerance_band = band_->isChecked();
   return options;
 }
 
 void ResponseWindow::Refresh() {
   refresh_timer_->stop();
+  ++refreshes_;
   shown_ = ComputeDrawingResponse(ReadTexts(), Options());
-  if (const auto* response = std::get_if<DrawingResponse>(&shown_)) {
-    Show(*response);
-  } else {
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  if (response == nullptr || !band_->isChecked()) band_shown_.reset();
+  if (response == nullptr) {
     ShowBlank(std::get<Blank>(shown_));
+    return;
   }
+  Show(*response);
+  if (band_->isChecked()) StartBand();
+}
+
+void ResponseWindow::StartBand() {
+  if (band_running_) {
+    band_again_ = true;
+    return;
+  }
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  if (response == nullptr) return;
+  DrawingResponse grid;
+  grid.circuit = response->circuit;
+  grid.mhz = response->mhz;
+  grid.ns = response->ns;
+  band_running_ = true;
+  band_job_->setFuture(QtConcurrent::run([grid = std::move(grid), refresh = refreshes_] {
+    return Band{refresh, grid.mhz, grid.ns, ToleranceBand(grid)};
+  }));
+}
+
+void ResponseWindow::BandReady() {
+  band_running_ = false;
+  Band band = band_job_->result();
+  if (band_again_) {
+    band_again_ = false;
+    StartBand();
+  }
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  if (band.refresh != refreshes_ || response == nullptr || !band_->isChecked()) return;
+  band_shown_ = std::move(band);
+  Show(*response);
 }
 
 void ResponseWindow::Show(const DrawingResponse& response) {
@@ -183,14 +223,14 @@ void ResponseWindow::Show(const DrawingResponse& response) {
     figure.curves.push_back(
         Curve("標準値 " + series_->currentText().toStdString(), response, *response.standard));
   }
-  if (response.band) {
-    const analysis::MonteCarloBands& band = *response.band;
+  if (band_shown_ && band_shown_->bands) {
+    const analysis::MonteCarloBands& band = *band_shown_->bands;
     figure.bands = plot::FigureBands{band_->text().toStdString() + " の 5〜95 %",
-                                     response.mhz,
+                                     band_shown_->mhz,
                                      {band.s21_db.p5, band.s21_db.p95},
                                      {band.s11_db.p5, band.s11_db.p95},
                                      {band.group_delay_ns.p5, band.group_delay_ns.p95},
-                                     response.ns,
+                                     band_shown_->ns,
                                      {band.step_volts.p5, band.step_volts.p95}};
   }
   plot::LayOutResponseFigure(*plot_, figure);

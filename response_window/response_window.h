@@ -6,7 +6,11 @@
 // a standard series and a tolerance band to compare, the figures line, and
 // the plotted points as tables. It follows the boxes as they change.
 
+#include <QFutureWatcher>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "response_window/drawing_response.h"
 #include "ui/response_view.h"
@@ -26,23 +30,44 @@ class ResponseWindow final : public QWidget, public ResponseView {
   // A window for `source`'s drawing, owned by `main_window` and closed with
   // it; it does not keep the program running on its own.
   ResponseWindow(DrawingSource source, QWidget* main_window);
+  ~ResponseWindow() override;
 
   QWidget* Window() override { return this; }
   void Refresh() override;
 
-  // What is shown now, for the tests: the outcome of the last refresh.
+  // What is shown now, for the tests: the outcome of the last refresh, which
+  // holds no tolerance band: that follows in its own time.
   [[nodiscard]] const DrawingOutcome& Shown() const { return shown_; }
 
  private:
+  // A tolerance band and the grid it was worked out on, for the values of
+  // one refresh.
+  struct Band {
+    std::uint64_t refresh;
+    std::vector<double> mhz;
+    std::vector<double> ns;
+    std::optional<analysis::MonteCarloBands> bands;  // none when a trial failed
+  };
+
   // Coalesces the many changes of one press into one refresh.
   void RefreshSoon();
   [[nodiscard]] DrawingTexts ReadTexts() const;
   [[nodiscard]] ShowOptions Options() const;
   void Show(const DrawingResponse& response);
   void ShowBlank(const Blank& blank);
+  // Works out the band of the values shown, away from the window's thread,
+  // one job at a time: the latest values are taken when the running job ends.
+  void StartBand();
+  void BandReady();
 
   DrawingSource source_;
   DrawingOutcome shown_;
+  std::uint64_t refreshes_ = 0;
+  // The band drawn; it stays drawn until the band of new values is ready.
+  std::optional<Band> band_shown_;
+  QFutureWatcher<Band>* band_job_;
+  bool band_running_ = false;
+  bool band_again_ = false;  // the values changed while the job ran
   QTimer* refresh_timer_;
   QLabel* figures_;
   QLabel* note_;

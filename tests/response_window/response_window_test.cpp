@@ -9,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -148,6 +149,39 @@ TEST_F(ResponseWindowTest, TypingIntoABoxChangesTheCurve) {
         return now != before;
       }(),
       2000);
+}
+
+// The tolerance band is worked out apart from the window's thread; once ready
+// it is the library's band of the values now in the boxes, and it follows them.
+TEST_F(ResponseWindowTest, TheToleranceBandFollowsTheBoxes) {
+  ResponseWindow* window = Open("Image21");
+  QCheckBox* band = nullptr;
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+    if (box->text().startsWith(QStringLiteral("許容差"))) band = box;
+  }
+  ASSERT_NE(band, nullptr);
+  const QString name = band->text() + QStringLiteral(" の 5〜95 %");
+  // The upper edge of the |S21| band as drawn, and as the library makes it.
+  const auto drawn = [&] {
+    QVector<double> values;
+    if (const QCPGraph* graph = Curve(window, name)) {
+      for (const auto& point : *graph->data()) values << point.value;
+    }
+    return values;
+  };
+  const auto expected = [&] {
+    const auto bands = response::ToleranceBand(std::get<DrawingResponse>(window->Shown()));
+    return bands ? QVector<double>(bands->s21_db.p95.begin(), bands->s21_db.p95.end()) : QVector<double>{};
+  };
+
+  band->setChecked(true);
+  QTRY_VERIFY_WITH_TIMEOUT(!drawn().isEmpty() && drawn() == expected(), 5000);
+  const QVector<double> before = drawn();
+  TextBox(form_, 26)->selectAll();
+  TypeInto(TextBox(form_, 26), QStringLiteral("700"));
+  QTRY_VERIFY_WITH_TIMEOUT(drawn() != before && drawn() == expected(), 5000);
+  band->setChecked(false);
+  EXPECT_EQ(Curve(window, name), nullptr);
 }
 
 TEST_F(ResponseWindowTest, AnUnreadableBoxShowsANoteAndNoCurve) {
