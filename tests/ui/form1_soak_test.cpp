@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A seeded soak through the real widgets: random texts typed, pasted or set
+// A repeatable random soak through the real widgets: random texts typed, pasted or set
 // into random boxes, Tab and Shift+Tab, and clicks on the calculation
 // buttons. After every click the window shows one of the two outcomes of a
 // press, and agrees with the calculation run on a copy of the same texts.
