@@ -15,7 +15,7 @@ namespace {
 using Row = std::vector<std::string>;
 
 // Characters, not bytes: UTF-8 continuation bytes do not count. Every text
-// here is ASCII apart from "µ" and "Ω", each one column wide.
+// here is ASCII apart from "µ", "Ω", "±" and "−", each one column wide.
 std::size_t DisplayWidth(std::string_view text) {
   std::size_t width = 0;
   for (const char c : text) {
@@ -83,8 +83,9 @@ std::string SynthesisedTitle(const Design& design) {
   return title + "\n";
 }
 
-// "[1, 2.5]": a JSON array of numbers.
-std::string JsonNumbers(const std::vector<double>& values) {
+}  // namespace
+
+std::string JsonNumbers(std::span<const double> values) {
   std::string out = "[";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ", ";
@@ -93,7 +94,22 @@ std::string JsonNumbers(const std::vector<double>& values) {
   return out + "]";
 }
 
-}  // namespace
+std::string AlignedColumns(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const Row& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()), 0);
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(row[i]));
+  }
+  std::string out;
+  for (const Row& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      out += row[i];
+      if (i + 1 < row.size()) out.append(widths[i] - DisplayWidth(row[i]) + 2, ' ');
+    }
+    out += '\n';
+  }
+  return out;
+}
 
 std::string RoundTripText(double value) {
   std::array<char, 32> buffer{};
@@ -121,13 +137,6 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
     rows.push_back(row);
   }
 
-  std::vector<std::size_t> widths(header.size(), 0);
-  for (const Row& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      widths[i] = std::max(widths[i], DisplayWidth(row[i]));
-    }
-  }
-
   std::string out;
   if (design.synthesised) {
     out += SynthesisedTitle(design);
@@ -136,14 +145,7 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
            std::to_string(design.plan->order) + " (" + CommandText(design) + "), " +
            RoundTripText(design.frequency) + " MHz, " + RoundTripText(design.impedance) + " Ω\n";
   }
-  for (const Row& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      out += row[i];
-      if (i + 1 < row.size()) out.append(widths[i] - DisplayWidth(row[i]) + 2, ' ');
-    }
-    out += '\n';
-  }
-  return out;
+  return out + AlignedColumns(rows);
 }
 
 std::string FormatCsv(const Design& design, std::optional<Series> series) {

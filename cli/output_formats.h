@@ -4,8 +4,10 @@
 // The design as text: an aligned table, CSV or JSON.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/design.h"
 #include "parts/standard_values.h"
@@ -24,6 +26,13 @@ enum class Format { Table, Csv, Json };
 
 // `text` as a JSON string, quotes included.
 [[nodiscard]] std::string JsonString(std::string_view text);
+
+// "[1, 2.5]": a JSON array of numbers, each as RoundTripText writes it.
+[[nodiscard]] std::string JsonNumbers(std::span<const double> values);
+
+// `rows` as lines of columns two spaces apart, each as wide as its widest
+// cell, counted in characters (not bytes) so that "µH" and "Ω" line up.
+[[nodiscard]] std::string AlignedColumns(const std::vector<std::vector<std::string>>& rows);
 
 // Every element of `design` in aligned columns, widths counted in characters
 // (not bytes) so that "µH" lines up. A last column gives the standard value

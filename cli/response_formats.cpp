@@ -1,44 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/response_formats.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <span>
 #include <vector>
 
 namespace vornel::cli {
 namespace {
 
 using Row = std::vector<std::string>;
-
-// Characters, not bytes: every text here is ASCII apart from "µ", "Ω", "±"
-// and "−", each one column wide.
-std::size_t DisplayWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-  }
-  return width;
-}
-
-// `rows` in columns two spaces apart, each as wide as its widest cell.
-std::string Aligned(const std::vector<Row>& rows) {
-  std::vector<std::size_t> widths;
-  for (const Row& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(row[i]));
-  }
-  std::string out;
-  for (const Row& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      out += row[i];
-      if (i + 1 < row.size()) out.append(widths[i] - DisplayWidth(row[i]) + 2, ' ');
-    }
-    out += '\n';
-  }
-  return out;
-}
 
 std::string ShortOrDash(const std::optional<double>& value) {
   return value ? ShortText(*value) : "-";
@@ -94,15 +64,6 @@ std::string SpreadJson(const analysis::Spread& s) {
          ", \"max\": " + RoundTripText(s.max) + "}";
 }
 
-std::string JsonArray(std::span<const double> values) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += RoundTripText(values[i]);
-  }
-  return out + "]";
-}
-
 }  // namespace
 
 std::string DesignName(const Design& design, Ladder ladder) {
@@ -149,7 +110,7 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
                     RoundTripText(design.frequency) + " MHz, " +
                     TerminationText(analysis.source_ohms, analysis.load_ohms) + ", " +
                     LossText(analysis) + "\n\n";
-  out += Aligned(SetFigureRows(analysis));
+  out += AlignedColumns(SetFigureRows(analysis));
   for (const OmittedSet& o : analysis.omitted) out += o.name + ": not analysed, " + o.reason + "\n";
 
   if (const auto& mc = analysis.monte_carlo) {
@@ -162,7 +123,7 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
     rows.push_back(spread_row("cut-off MHz", mc->report.cutoff_mhz));
     rows.push_back(spread_row("passband delay variation ns", mc->report.delay_variation_ns));
     rows.push_back(spread_row("overshoot %", mc->report.overshoot_percent));
-    out += Aligned(rows);
+    out += AlignedColumns(rows);
     out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with a cut-off within ±" +
            ShortText(mc->options.cutoff_limit_percent) + " % of " +
            ShortText(mc->report.nominal.cutoff_mhz) + " MHz\n";
@@ -177,7 +138,7 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
                       ShortText(s.response.group_delay_ns[i])});
     }
   }
-  return out + "\n" + Aligned(rows);
+  return out + "\n" + AlignedColumns(rows);
 }
 
 std::string FormatResponseCsv(const ResponseAnalysis& analysis) {
@@ -225,12 +186,12 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
            ", \"rise_ns\": " + step(&analysis::StepMetrics::rise_ns) +
            ", \"settling_ns\": " + step(&analysis::StepMetrics::settling_ns) +
            ", \"delay_variation_ns\": " + JsonNumber(s.delay_variation_ns) + ",\n";
-    out += "     \"mhz\": " + JsonArray(s.response.mhz) + ",\n";
-    out += "     \"s21_db\": " + JsonArray(c.s21_db) + ",\n";
-    out += "     \"s21_deg\": " + JsonArray(c.s21_deg) + ",\n";
-    out += "     \"s11_db\": " + JsonArray(c.s11_db) + ",\n";
-    out += "     \"s11_deg\": " + JsonArray(c.s11_deg) + ",\n";
-    out += "     \"group_delay_ns\": " + JsonArray(s.response.group_delay_ns) + "}";
+    out += "     \"mhz\": " + JsonNumbers(s.response.mhz) + ",\n";
+    out += "     \"s21_db\": " + JsonNumbers(c.s21_db) + ",\n";
+    out += "     \"s21_deg\": " + JsonNumbers(c.s21_deg) + ",\n";
+    out += "     \"s11_db\": " + JsonNumbers(c.s11_db) + ",\n";
+    out += "     \"s11_deg\": " + JsonNumbers(c.s11_deg) + ",\n";
+    out += "     \"group_delay_ns\": " + JsonNumbers(s.response.group_delay_ns) + "}";
   }
   out += "\n  ],\n  \"omitted\": [";
   separator = "";
