@@ -13,6 +13,7 @@
 #include "calc/run_ladder_plan.h"
 #include "cli/design.h"
 #include "json_check.h"
+#include "text_lines.h"
 
 namespace vornel {
 
@@ -22,31 +23,8 @@ void PrintTo(const LadderPlan& plan, std::ostream* os) { *os << CommandName(plan
 namespace cli {
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string> SplitCsv(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (const char c : line) {
-    if (c == ',')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
+using vornel::testing::SplitCsv;
+using vornel::testing::SplitLines;
 
 RunResult Designer(std::vector<std::string_view> args) { return RunDesigner(args); }
 

@@ -19,6 +19,7 @@
 #include "analysis/sweep.h"
 #include "cli/designer.h"
 #include "json_check.h"
+#include "text_lines.h"
 
 namespace vornel::cli {
 namespace {
@@ -34,28 +35,8 @@ std::string Line(const std::vector<std::string_view>& args) {
   return line;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string> SplitCsv(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (const char c : line) {
-    if (c == ',')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
+using vornel::testing::SplitCsv;
+using vornel::testing::SplitLines;
 
 constexpr std::string_view kUsageLine =
     "Usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n";
