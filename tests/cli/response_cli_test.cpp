@@ -30,6 +30,7 @@
 #include "tests/analysis/scikit_rf_reader.h"
 #include "tests/cli/json_check.h"
 #include "tests/cli/process.h"
+#include "tests/plot/figure_pixels.h"
 
 namespace vornel {
 namespace {
@@ -324,25 +325,9 @@ TEST(ResponseCliTest, TouchstoneFileReadsBackAsTheLibrarysSParameters) {
   }
 }
 
-// clang-format off
-// The set colours the plot promises (Okabe–Ito blue, vermilion, bluish green)
-// and its band's light blue over white.
-constexpr QRgb kSetColours[] = {qRgb(0x00, 0x72, 0xb2), qRgb(0xd5, 0x5e, 0x00), qRgb(0x00, 0x9e, 0x73)};
-constexpr QRgb kBandOnWhite = qRgb(195, 229, 247);
-// clang-format on
-
-int CountNear(const QImage& image, const QRect& rect, QRgb colour, int tolerance) {
-  int count = 0;
-  for (int y = rect.top(); y <= rect.bottom(); ++y) {
-    for (int x = rect.left(); x <= rect.right(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      count += std::abs(qRed(p) - qRed(colour)) <= tolerance &&
-               std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-               std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
-    }
-  }
-  return count;
-}
+using vornel::testing::CountNear;
+using vornel::testing::kBandOnWhite;
+using vornel::testing::kSetColours;
 
 TEST(ResponseCliTest, PlotsArePngOrSvgByTheirNameWithEveryPanelDrawn) {
   const TempDir dir;

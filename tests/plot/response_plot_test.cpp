@@ -20,6 +20,7 @@
 
 #include "plot/response_plot.h"
 #include "tests/cli/process.h"
+#include "tests/plot/figure_pixels.h"
 
 namespace vornel::plot {
 namespace {
@@ -77,29 +78,9 @@ ResponseFigure ThreeSets(bool with_band) {
   return figure;
 }
 
-// clang-format off
-// The colours the header promises, in set order (Okabe–Ito blue, vermilion,
-// bluish green), and the band's light blue (sky blue at 90 of 255 over white).
-constexpr QRgb kSetColours[] = {qRgb(0x00, 0x72, 0xb2), qRgb(0xd5, 0x5e, 0x00), qRgb(0x00, 0x9e, 0x73)};
-constexpr QRgb kBandOnWhite = qRgb(195, 229, 247);
-// clang-format on
-
-// Pixels of `image` within `rect` no further than `tolerance` from `colour`
-// in any channel.
-int CountNear(const QImage& image, const QRect& rect, QRgb colour, int tolerance) {
-  int count = 0;
-  for (int y = rect.top(); y <= rect.bottom(); ++y) {
-    for (int x = rect.left(); x <= rect.right(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
-          std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-          std::abs(qBlue(p) - qBlue(colour)) <= tolerance) {
-        ++count;
-      }
-    }
-  }
-  return count;
-}
+using vornel::testing::CountNear;
+using vornel::testing::kBandOnWhite;
+using vornel::testing::kSetColours;
 
 // The three panels' areas in an image of `width` × `height`, well inside
 // where the layout puts them (the title and legend take the top ~60 px).
