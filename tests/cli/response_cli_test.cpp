@@ -30,6 +30,7 @@
 #include "tests/analysis/scikit_rf_reader.h"
 #include "tests/cli/json_check.h"
 #include "tests/cli/process.h"
+#include "tests/cli/text_lines.h"
 #include "tests/plot/figure_pixels.h"
 
 namespace vornel {
@@ -162,21 +163,9 @@ TEST(ResponseCliTest, BadInputIsAUsageErrorAndWritesNothing) {
 
 // Every line of a CSV text after its header, split at commas.
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  const std::vector<std::string> lines = vornel::testing::SplitLines(text);
   std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(text);
-  std::string line;
-  std::getline(lines, line);
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields(1);
-    for (const char c : line) {
-      if (c == ',') {
-        fields.emplace_back();
-      } else {
-        fields.back() += c;
-      }
-    }
-    rows.push_back(fields);
-  }
+  for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(vornel::testing::SplitCsv(lines[i]));
   return rows;
 }
 
