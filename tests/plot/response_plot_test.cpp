@@ -110,8 +110,10 @@ TEST(RenderResponseFigureTest, PngHasTheSizeAndEveryPanelEverySet) {
       for (const QRgb colour : kSetColours) {
         EXPECT_GE(CountNear(image, panel.rect, colour, 40), 20) << std::hex << colour;
       }
-      // Without a band, only the edges of blue lines come near its colour.
-      const int band = CountNear(image, panel.rect, kBandOnWhite, 8);
+      // The band is one flat colour; the edges of blue lines, whose places
+      // move with the face the labels are set in, come within 8 of it but
+      // not within 4.
+      const int band = CountNear(image, panel.rect, kBandOnWhite, 4);
       if (with_band) {
         EXPECT_GE(band, 500);
       } else {

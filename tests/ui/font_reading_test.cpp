@@ -8,10 +8,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringList>
 #include <memory>
 #include <string_view>
 
+#include "tests/ui/japanese_gothic.h"
 #include "ui/form1.h"
 #include "ui/window_fonts.h"
 
@@ -43,11 +43,8 @@ TEST(FontReadingTest, TheWindowGetsItsGothicFaceAfterReadingAhead) {
   const Form1 form{[](std::string_view) {}};
   const QFontInfo title(form.findChild<QLabel*>(QStringLiteral("Label1"))->font());
   const QFontInfo box(form.findChild<QLineEdit*>(QStringLiteral("Text3"))->font());
-  const QStringList gothics = {"IPAPGothic",   "Noto Sans CJK JP", "Source Han Sans JP",
-                                "VL PGothic",   "TakaoPGothic",     "IPAexGothic",
-                                "IPAGothic"};
   for (const QFontInfo* info : {&title, &box}) {
-    EXPECT_TRUE(gothics.contains(info->family())) << info->family().toStdString();
+    EXPECT_TRUE(IsJapaneseGothic(*info)) << info->family().toStdString();
   }
   EXPECT_EQ(title.pixelSize(), 32);
   EXPECT_TRUE(title.bold());

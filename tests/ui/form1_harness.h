@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "ui/form1.h"
+#include "tests/ui/japanese_gothic.h"
 #include "tests/ui/qt_environment.h"
 
 // Readable QString values in failure messages.
@@ -59,20 +58,6 @@ inline bool ShowActive(QWidget& form) {
 inline QString FocusName() {
   const QWidget* focus = QApplication::focusWidget();
   return focus != nullptr ? focus->objectName() : QStringLiteral("(none)");
-}
-
-// Whether `used` is one of the Japanese Gothic faces the window may take,
-// under whatever name the locale lists it (a Japanese one lists IPAPGothic as
-// "IPA Pゴシック").
-inline bool IsJapaneseGothic(const QFontInfo& used) {
-  for (const char* latin : {"IPAPGothic", "TakaoPGothic", "Noto Sans CJK JP", "Source Han Sans JP",
-                            "VL PGothic", "IPAexGothic", "IPAGothic"}) {
-    const QString name = QString::fromLatin1(latin);
-    if (QFontDatabase::hasFamily(name) && QFontInfo(QFont(name)).family() == used.family()) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Clicks into the box and types `text` key by key.
