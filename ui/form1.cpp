@@ -104,7 +104,8 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
       break;
     }
     case TextBox: {
-      auto* box = new BoxEdit(this);
+      const bool input = slot < 2;  // Text1 and Text2
+      auto* box = new BoxEdit(this, input ? BoxEdit::Kind::Input : BoxEdit::Kind::Result);
       box->setFont(fonts_.Font(row.font));
       boxes_[slot] = box;
       control = box;

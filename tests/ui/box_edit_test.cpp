@@ -144,19 +144,19 @@ TEST_F(BoxPasteTest, HugePasteReplacesTheSelectionAndKeepsNoUndoHistory) {
       << box_->text().size() << " characters";
   EXPECT_EQ(box_->cursorPosition(), 2 + huge.size()) << "after the pasted text, as a paste puts it";
   EXPECT_FALSE(box_->hasSelectedText());
-  EXPECT_FALSE(box_->isUndoAvailable());
+  EXPECT_FALSE(box_->CanUndo());
 }
 
 TEST_F(BoxPasteTest, OrdinaryPasteCanBeUndone) {
   PasteOverSelection(QStringLiteral("0123456789"));
   EXPECT_EQ(box_->text(), QStringLiteral("ab0123456789d"));
-  EXPECT_TRUE(box_->isUndoAvailable());
+  EXPECT_TRUE(box_->CanUndo());
   QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(box_->text(), QStringLiteral("abcd"));
 }
 
 TEST_F(BoxPasteTest, HugeDropKeepsNoUndoHistory) {
-  const QString huge = Repeated(BoxEdit::kUndoableInsertLimit);
+  const QString huge = Repeated(BoxEdit::kUndoHistoryLimit + 1);
   QMimeData data;
   data.setText(huge);
   // Qt delivers a drop only to a widget that took the drag as it entered.
@@ -166,7 +166,7 @@ TEST_F(BoxPasteTest, HugeDropKeepsNoUndoHistory) {
   QApplication::sendEvent(box_, &drop);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_TRUE(box_->text() == huge) << box_->text().size() << " characters";
-  EXPECT_FALSE(box_->isUndoAvailable());
+  EXPECT_FALSE(box_->CanUndo());
 }
 
 }  // namespace

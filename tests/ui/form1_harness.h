@@ -50,6 +50,9 @@ inline BoxTexts ReadBoxes(const QWidget& form) {
 // move the focus as a user's would.
 inline bool ShowActive(QWidget& form) {
   form.show();
+  // On a real X server the window takes the focus once it is mapped.
+  if (!QTest::qWaitForWindowExposed(&form)) return false;
+  form.activateWindow();
   QApplication::setActiveWindow(&form);
   return QTest::qWaitForWindowActive(&form);
 }
