@@ -60,6 +60,9 @@ class BoxEdit final : public QLineEdit {
   [[nodiscard]] const QFont& OwnFont() const { return own_font_; }
   // Whether the box draws and edits its text itself.
   [[nodiscard]] bool HoldsLongText() const { return long_; }
+  // A long text tells an input method of the characters near the cursor only.
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   // Whether Ctrl+Z would take an edit back.
   [[nodiscard]] bool CanUndo() const { return long_ ? history_.CanUndo() : isUndoAvailable(); }
 
@@ -67,7 +70,6 @@ class BoxEdit final : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

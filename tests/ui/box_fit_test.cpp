@@ -97,6 +97,7 @@ TEST_P(BoxFitTest, EveryWrittenValueIsWholeOrMarkedAtTheFloor) {
   int own_size = 0;
   int shrunk = 0;
   int cut = 0;
+  int smallest = 1000;
   for (const LadderPlan& plan : AllPlans()) {
     QTest::mouseClick(Button(form, CommandNumber(plan.button)), Qt::LeftButton);
     for (const ElementOutput& out : ExpandPlan(plan)) {
@@ -104,6 +105,7 @@ TEST_P(BoxFitTest, EveryWrittenValueIsWholeOrMarkedAtTheFloor) {
       ASSERT_NE(box, nullptr);
       EXPECT_TRUE(DrawnAsFitted(box));
       EXPECT_TRUE(DrawsFromFirstCharacter(box));
+      smallest = std::min(smallest, box->Fit().pixels);
       if (!box->Fit().cut) {
         (box->Fit().pixels == box->OwnFont().pixelSize() ? own_size : shrunk) += 1;
         continue;
@@ -116,8 +118,8 @@ TEST_P(BoxFitTest, EveryWrittenValueIsWholeOrMarkedAtTheFloor) {
   if (c.expect == Expect::SomeCut) {
     EXPECT_GT(cut, 0);
   }
-  std::printf("%s MHz / %s ohms: %d values at their own size, %d smaller, %d cut with the mark\n",
-              c.frequency, c.impedance, own_size, shrunk, cut);
+  std::printf("%s MHz / %s ohms: %d values at their own size, %d smaller (down to %d px), %d cut "
+              "with the mark\n", c.frequency, c.impedance, own_size, shrunk, smallest, cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(InputPairs, BoxFitTest, ::testing::ValuesIn(kPairs),
