@@ -233,12 +233,15 @@ void BoxEdit::ApplyFont(const QFont& font) {
   applying_font_ = false;
 }
 
-void BoxEdit::BeginEditing() {
+void BoxEdit::BeginEditing(Qt::FocusReason reason) {
   if (editing_) return;
   editing_ = true;
-  if (font() != own_font_ || fit_.cut) seen_font_ = font();
+  // A click is aimed at what was drawn, which the click itself then moves
+  // the cursor in; any other way in shows where the cursor is.
+  const bool clicked = reason == Qt::MouseFocusReason;
+  if (clicked && (font() != own_font_ || fit_.cut)) seen_font_ = font();
   ApplyFont(own_font_);
-  if (long_) view_.Follow(text(), cursorPosition(), font(), TextArea().width());
+  if (long_ && !clicked) view_.Follow(text(), cursorPosition(), font(), TextArea().width());
 }
 
 void BoxEdit::EndEditing() {
@@ -499,8 +502,7 @@ void BoxEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void BoxEdit::focusInEvent(QFocusEvent* event) {
-  BeginEditing();
-  if (event->reason() != Qt::MouseFocusReason) seen_font_.reset();
+  BeginEditing(event->reason());
   QLineEdit::focusInEvent(event);
   if (long_) ShowCursor();
 }

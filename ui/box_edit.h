@@ -107,7 +107,7 @@ class BoxEdit final : public QLineEdit {
   void Refit();
   void ApplyFont(const QFont& font);
   void ScrollQtToStart();
-  void BeginEditing();
+  void BeginEditing(Qt::FocusReason reason);
   void EndEditing();
   // The first click into a box drawn smaller or cut lands on the character
   // the user saw under the pointer.

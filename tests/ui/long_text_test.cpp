@@ -161,6 +161,7 @@ TEST_F(LongTextBoxTest, HugePasteIsShownFromItsStartOnceLeft) {
 // cursor only, and of no password.
 TEST_F(LongTextBoxTest, ClickScrollAndInputMethodWorkOnTheTextInView) {
   box_->ShowNewText(Digits(20000));
+  box_->setCursorPosition(20000);  // left at the end, as a paste leaves it
   Button(form_, 3)->setFocus();
   const QFontMetricsF metrics(box_->font());
   const qreal x = box_->TextArea().left() + metrics.horizontalAdvance(QStringLiteral("01234")) +
