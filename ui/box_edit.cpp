@@ -203,7 +203,8 @@ void BoxEdit::DescribeHiddenText() {
 
 void BoxEdit::Refit() {
   if (editing_) return;
-  if (kind_ == Kind::Input) {
+  if (kind_ == Kind::Input || text().isEmpty()) {
+    ApplyFont(own_font_);
     fit_ = {PixelSize(own_font_), text().size(), false};
     return;
   }
