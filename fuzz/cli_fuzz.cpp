@@ -195,15 +195,17 @@ void CheckTouchstone(const std::string& text) {
 
 // Stands in for the plot module: takes the figure only when the plot
 // library would draw it, and says no inf or nan in its texts.
-vornel::analysis::Result<std::string> CheckFigure(const vornel::plot::ResponseFigure& figure,
+vornel::Expected<std::string> CheckFigure(const vornel::plot::ResponseFigure& figure,
                                                   vornel::plot::ImageFormat) {
-  if (const auto problem = vornel::plot::Validate(figure)) Fail("a figure the plot library refuses", *problem);
+  if (const auto drawable = vornel::plot::Validate(figure); !drawable) {
+    Fail("a figure the plot library refuses", drawable.error().message);
+  }
   const auto& t = figure.texts;
   for (const std::string* text : {&t.title, &t.frequency_axis, &t.magnitude_axis, &t.delay_axis,
                                   &t.time_axis, &t.step_axis, &t.s21_label, &t.s11_label}) {
     if (SaysInfOrNan(*text)) Fail("a figure text says inf or nan", *text);
   }
-  return vornel::analysis::Result<std::string>::Ok("figure");
+  return vornel::Expected<std::string>("figure");
 }
 
 // Whether `args` ask for more Monte Carlo trials or frequencies than a quick

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/ladder_circuit.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/response.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
@@ -148,8 +148,8 @@ Agreement Compare(const LadderCircuit& ladder) {
   EXPECT_EQ(ac.size(), 6001u) << "three decades at 2000 points each";
   std::vector<double> mhz;
   for (const auto& row : ac) mhz.push_back(row[0] / 1e6);
-  const Result<Response> response = Sweep(ladder, mhz);
-  EXPECT_TRUE(response.ok()) << response.error();
+  const Expected<Response> response = Sweep(ladder, mhz);
+  EXPECT_TRUE(response.has_value()) << response.error();
   if (!response) return worst;
   const std::vector<double> db = Db(response->s21);
   const double offset = 20 * std::log10(2 * std::sqrt(ladder.source_ohms / ladder.load_ohms));
@@ -162,8 +162,8 @@ Agreement Compare(const LadderCircuit& ladder) {
     worst.delay = std::max(worst.delay, std::abs(response->group_delay_ns[k] / spice_delay_ns - 1));
   }
 
-  const Result<StepResponse> step = StepResponse::Of(ladder);
-  EXPECT_TRUE(step.ok()) << step.error();
+  const Expected<StepResponse> step = StepResponse::Of(ladder);
+  EXPECT_TRUE(step.has_value()) << step.error();
   if (!step) return worst;
   const auto tran = Rows(dir.File("tran.txt"), 2);
   EXPECT_GT(tran.size(), static_cast<std::size_t>(kStopNs / kMaxStepNs));

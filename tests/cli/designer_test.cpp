@@ -11,7 +11,7 @@
 
 #include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
-#include "cli/design.h"
+#include "design/design.h"
 #include "json_check.h"
 #include "text_lines.h"
 
@@ -248,9 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, ExactValueTest, ::testing::ValuesIn(kExactValu
                          });
 
 TEST(DesignTest, RowsFollowTheLadderPositions) {
-  const auto outcome = DesignLadder(*FindPlan(Family::Gaussian, 5), "10", "50");
-  ASSERT_TRUE(outcome.warnings.empty());
-  const auto& elements = outcome.design.elements;
+  const Expected<Design> design = DesignLadder(*FindPlan(Family::Gaussian, 5), "10", "50");
+  ASSERT_TRUE(design.has_value()) << design.error();
+  const auto& elements = design->elements;
   ASSERT_EQ(elements.size(), 10u);
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Ladder ladder = i < 5 ? Ladder::SeriesFirst : Ladder::ShuntFirst;
@@ -301,10 +301,10 @@ TEST(ParseArgumentsTest, PicksTheButtonOfFamilyAndOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.args[0] << " " << c.args[1]);
-    const ParsedArguments parsed = ParseArguments(c.args);
-    ASSERT_EQ(parsed.error, "");
-    ASSERT_NE(parsed.options.plan, nullptr);
-    EXPECT_EQ(parsed.options.plan->button, c.button);
+    const Expected<Options> parsed = ParseArguments(c.args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    ASSERT_NE(parsed->plan, nullptr);
+    EXPECT_EQ(parsed->plan->button, c.button);
   }
 }
 
@@ -342,10 +342,10 @@ TEST(ParseArgumentsTest, OptionsAnywhereAndUnknownOnesNamed) {
     std::string line;
     for (const auto a : c.args) line += std::string(a) + " ";
     SCOPED_TRACE(line);
-    const ParsedArguments parsed = ParseArguments(c.args);
-    EXPECT_EQ(parsed.error, c.error);
-    if (c.error.empty()) {
-      EXPECT_EQ(parsed.options.action, c.action);
+    const Expected<Options> parsed = ParseArguments(c.args);
+    EXPECT_EQ(parsed ? std::string() : parsed.error().message, c.error);
+    if (c.error.empty() && parsed) {
+      EXPECT_EQ(parsed->action, c.action);
     }
   }
 }

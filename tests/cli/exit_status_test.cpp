@@ -23,32 +23,40 @@ ProcessResult RunLadderTool(std::vector<std::string> args,
   return RunProcess(args, dir, target);
 }
 
-std::string Warnings(std::string_view frequency, std::string_view impedance) {
-  return std::string(frequency) + "\n" + std::string(impedance) + "\n";
-}
-
-TEST(ExitStatusTest, OutOfRangeInputGivesThePlansWarnings) {
+// The CLI designs from 1 Hz and any positive resistance up, the window's
+// buttons' values included below its 1 MHz and 1 ohm (without the boxes and
+// shown texts, which the window would not fill). Input below that, or no
+// number at all, is a usage error in English that names the argument; the
+// window's warnings are its own.
+TEST(ExitStatusTest, InputIsDesignedFromOneHertzAndRefusedByNameBelow) {
+  const std::string frequency = "vornel-ladder: FREQ_MHZ must be a frequency of at least 0.000001 MHz (1 Hz), not ";
+  const std::string impedance = "vornel-ladder: IMPEDANCE_OHMS must be a resistance above 0 ohms, not ";
   const struct {
     std::vector<std::string> args;
+    int status;
     std::string err;
   } cases[] = {
-      {{"bessel", "2", "0.99", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"bessel", "2", "10", "0.5"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"gaussian", "3", "", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"gaussian", "3", "1E999", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"bessel", "4", "-5", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"--spice", "bessel", "4", "abc", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"constant-k", "5", "0", "50"}, Warnings("１ＭＨｚ以上再以上再入力", "１Ω以上再入力")},
-      {{"定Ｋ", "6", "10", "0"}, Warnings("１ＭＨ以上再入力", "１Ω以上再入力")},
-      {{"--format", "json", "ガウシャン", "8", "10", "x"},
-       Warnings("１ＭＨｚ以上再入力", "１Ω以上を再入力")},
+      {{"bessel", "2", "0.99", "50"}, 0, ""},
+      {{"bessel", "2", "10", "0.5"}, 0, ""},
+      {{"bessel", "5", "0.455", "50"}, 0, ""},
+      {{"bessel", "2", "0.000001", "50"}, 0, ""},
+      {{"gaussian", "3", "", "50"}, 2, frequency + "''\n"},
+      {{"gaussian", "3", "1E999", "50"}, 2, frequency + "'1E999'\n"},
+      {{"bessel", "4", "-5", "50"}, 2, frequency + "'-5'\n"},
+      {{"--spice", "bessel", "4", "abc", "50"}, 2, frequency + "'abc'\n"},
+      {{"constant-k", "5", "0", "50"}, 2, frequency + "'0'\n"},
+      {{"bessel", "2", "0.0000009", "50"}, 2, frequency + "'0.0000009'\n"},
+      {{"定Ｋ", "6", "10", "0"}, 2, impedance + "'0'\n"},
+      {{"--format", "json", "ガウシャン", "8", "10", "x"}, 2, impedance + "'x'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3]);
     const ProcessResult result = RunLadderTool(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
+    EXPECT_EQ(result.out.empty(), c.status != 0);
+    // The boxes and shown texts belong to inputs the window takes.
+    EXPECT_EQ(result.out.find("Text"), std::string::npos) << result.out;
   }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "calc/plans.h"
-#include "cli/design.h"
+#include "design/design.h"
 #include "process.h"
 
 namespace vornel {
@@ -36,8 +36,8 @@ std::string ExportNetlist(const LadderPlan& plan, Ladder ladder, bool e24, const
   std::vector<std::string> args{VORNEL_LADDER_PATH,
                                 "--spice",
                                 "--ladder",
-                                std::string(cli::LadderName(ladder)),
-                                std::string(cli::FamilyName(plan.family)),
+                                std::string(LadderName(ladder)),
+                                std::string(FamilyName(plan.family)),
                                 std::to_string(plan.order),
                                 "10",
                                 "50"};
@@ -129,8 +129,8 @@ struct Case {
 };
 
 std::string CaseName(const Case& c) {
-  return std::string(cli::FamilyName(c.plan->family)) + " order " + std::to_string(c.plan->order) +
-         " " + std::string(cli::LadderName(c.ladder));
+  return std::string(FamilyName(c.plan->family)) + " order " + std::to_string(c.plan->order) +
+         " " + std::string(LadderName(c.ladder));
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }

@@ -15,13 +15,14 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/cutoff.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/response.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
@@ -181,10 +182,10 @@ double Read(const std::string& text) {
 LadderCircuit BesselFive(const std::string& set) {
   const LadderPlan& plan = *FindPlan(Family::Bessel, 5);
   if (set == "shown") {
-    return *analysis::PlanLadder(plan, Ladder::SeriesFirst, 10, 50, analysis::ValueSet::Shown);
+    return *PlanLadder(plan, Ladder::SeriesFirst, 10, 50, ValueSet::Shown);
   }
   LadderCircuit ladder =
-      *analysis::PlanLadder(plan, Ladder::SeriesFirst, 10, 50, analysis::ValueSet::Ideal);
+      *PlanLadder(plan, Ladder::SeriesFirst, 10, 50, ValueSet::Ideal);
   if (set == "E24") {
     for (analysis::Element& e : ladder.elements) {
       e.value = parts::Scaled(*parts::NearestStandard(e.value, parts::Series::E24));
@@ -205,7 +206,14 @@ TEST(ResponseCliTest, TableHoldsTheLibrarysResponseOfTheDesign) {
       {"lossless", {}, 0, 0},
       {"inductor Q 50 and ESR 0.2 ohms", {"--inductor-q", "50", "--capacitor-esr", "0.2"}, 50, 0.2},
   };
-  const std::vector<double> mhz = *analysis::LogMhz(0.05, 200, 61);
+  // The frequencies asked for: the ends as given, the points between to 12
+  // significant digits, as a person reads them.
+  std::vector<double> mhz = *analysis::LogMhz(0.05, 200, 61);
+  for (std::size_t k = 1; k + 1 < mhz.size(); ++k) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.11e", mhz[k]);
+    std::from_chars(text, text + std::strlen(text), mhz[k]);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--response", "--format", "csv", "--standard", "E24",
@@ -230,6 +238,7 @@ TEST(ResponseCliTest, TableHoldsTheLibrarysResponseOfTheDesign) {
       for (std::size_t k = 0; k < mhz.size(); ++k, ++row) {
         ASSERT_EQ(rows[row].size(), 7u);
         EXPECT_EQ(rows[row][0], set);
+        EXPECT_EQ(Read(rows[row][1]), mhz[k]) << rows[row][1];
         for (std::size_t q = 0; q < 6; ++q) {
           const double got = Read(rows[row][q + 1]);
           worst = std::max(worst, std::abs(got - want[q][k]) / std::max(1e-300, std::abs(want[q][k])));
@@ -255,8 +264,8 @@ TEST(ResponseCliTest, JsonFiguresAreTheLibrarysAndMonteCarloRepeats) {
   EXPECT_EQ(first.out, again.out) << "the same random state gives the same trials";
   EXPECT_NE(first.out, other.out) << "another random state gives other trials";
 
-  const LadderCircuit ideal = *analysis::PlanLadder(*FindPlan(Family::Gaussian, 4), Ladder::SeriesFirst,
-                                                    10, 50, analysis::ValueSet::Ideal);
+  const LadderCircuit ideal = *PlanLadder(*FindPlan(Family::Gaussian, 4), Ladder::SeriesFirst,
+                                                    10, 50, ValueSet::Ideal);
   const double cutoff = *analysis::CutoffMhz(ideal);
   const analysis::StepMetrics metrics = *analysis::StepResponse::Of(ideal)->Metrics();
   const auto json = testing::ParseJson(exact.out);

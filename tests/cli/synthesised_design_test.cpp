@@ -43,7 +43,7 @@ constexpr std::string_view kUsageLine =
 
 TEST(SynthesisedUsageTest, DesignsThatCannotExistAreUsageErrors) {
   const std::string ratio = "the load-to-source ratio RL/RS must be from 0.1 to 10 (got ";
-  const std::string load = "--load needs a finite resistance of at least 1 ohm, not ";
+  const std::string load = "--load needs a resistance above 0 ohms, not ";
   const struct {
     std::vector<std::string_view> args;
     std::string error;
@@ -64,7 +64,9 @@ TEST(SynthesisedUsageTest, DesignsThatCannotExistAreUsageErrors) {
        "constant-k has no design for unequal ends (source 50 ohms, load 60 ohms): leave out --load"},
       {{"定Ｋ", "12", "10", "50", "--load=75"},
        "constant-k has no design for unequal ends (source 50 ohms, load 75 ohms): leave out --load"},
-      {{"--load", "0.5", "bessel", "5", "10", "50"}, load + "'0.5'"},
+      {{"--load", "0", "bessel", "5", "10", "50"}, load + "'0'"},
+      {{"--load", "0.5", "bessel", "5", "10", "50"},
+       "the load-to-source ratio RL/RS must be from 0.1 to 10 (got 0.01)"},
       {{"--load", "-50", "bessel", "5", "10", "50"}, load + "'-50'"},
       {{"--load", "abc", "bessel", "5", "10", "50"}, load + "'abc'"},
       {{"--load", "1E999", "bessel", "5", "10", "50"}, load + "'1E999'"},
@@ -80,31 +82,36 @@ TEST(SynthesisedUsageTest, DesignsThatCannotExistAreUsageErrors) {
   }
 }
 
-// Out-of-range input is the window's matter, as for a button: the warning
-// pair of the family's button of that order, or the pair most buttons share.
-TEST(SynthesisedUsageTest, OutOfRangeInputGivesTheWindowsWarnings) {
+// Designs go down to 1 Hz and to any positive resistance, beyond what the
+// window takes: below 1 MHz or 1 ohm they are designed all the same. Input
+// below that is refused in English, naming the argument.
+TEST(SynthesisedUsageTest, InputTheWindowRefusesIsDesignedDownToOneHertz) {
   const struct {
     std::vector<std::string_view> args;
+    int status;
     std::string err;
   } cases[] = {
-      {{"bessel", "12", "0.5", "50"}, "１ＭＨｚ以上再入力\n１Ω以上再入力\n"},
-      {{"gaussian", "20", "10", "0.5", "--load", "1"}, "１ＭＨｚ以上再入力\n１Ω以上再入力\n"},
-      {{"constant-k", "5", "10", "x", "--load", "60"}, "１ＭＨｚ以上再以上再入力\n１Ω以上再入力\n"},
-      {{"gaussian", "8", "10", "x", "--load", "60"}, "１ＭＨｚ以上再入力\n１Ω以上を再入力\n"},
+      {{"bessel", "12", "0.5", "50"}, kExitDone, ""},
+      {{"gaussian", "20", "10", "0.5", "--load", "1"}, kExitDone, ""},
+      {{"constant-k", "5", "10", "x", "--load", "60"}, kExitUsage,
+       "vornel-ladder: IMPEDANCE_OHMS must be a resistance above 0 ohms, not 'x'\n"},
+      {{"gaussian", "8", "0.0000009", "60", "--load", "70"}, kExitUsage,
+       "vornel-ladder: FREQ_MHZ must be a frequency of at least 0.000001 MHz (1 Hz), not "
+       "'0.0000009'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Line(c.args));
     const RunResult result = Designer(c.args);
-    EXPECT_EQ(result.status, kExitOutOfRange);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out.empty(), c.status != kExitDone);
+    EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
   }
 }
 
 // A value below the double range is refused as for a button, with no box to name.
 TEST(SynthesisedUsageTest, ValuesBeyondTheDoubleRangeAreRefused) {
   const RunResult result = Designer({"--format=json", "bessel", "12", "1E300", "1E300"});
-  EXPECT_EQ(result.status, kExitUnwritable);
+  EXPECT_EQ(result.status, kExitFailure);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "vornel-ladder: cannot write this design: C2 of the series-first ladder comes out "
@@ -326,10 +333,10 @@ TEST(SynthesisedResponseTest, PrintedLaddersHaveTheirCutoffAndMismatchLoss) {
             const auto first = ladder == "series-first" ? analysis::ElementType::SeriesInductor
                                                         : analysis::ElementType::ShuntCapacitor;
             const auto circuit = analysis::AlternatingLadder(first, values, source, load);
-            ASSERT_TRUE(circuit.ok()) << circuit.error();
+            ASSERT_TRUE(circuit.has_value()) << circuit.error();
             const std::vector<double> mhz = {0.0, cutoff_mhz};
             const auto response = analysis::Sweep(*circuit, mhz);
-            ASSERT_TRUE(response.ok()) << response.error();
+            ASSERT_TRUE(response.has_value()) << response.error();
             const double dc = std::norm(response->s21[0]);
             const double half = std::norm(response->s21[1]) / dc;
             const double mismatch = 4 * source * load / ((source + load) * (source + load));
