@@ -27,9 +27,11 @@
 
 #include "cli/designer.h"
 #include "plot/response_figure.h"
-#include "tests/cli/json_check.h"
+#include "tests/support/json.h"
 
 namespace {
+
+using vornel::testing::Member;
 
 [[noreturn]] void Fail(std::string_view what, std::string_view detail) {
   std::fprintf(stderr, "cli_fuzz: %.*s [%.*s]\n", static_cast<int>(what.size()), what.data(),
@@ -140,12 +142,12 @@ void CheckCsv(const std::string& out) {
 void CheckJson(const std::string& out) {
   const auto json = vornel::testing::ParseJson(out);
   if (!json) Fail("the JSON output does not parse", out);
-  for (const auto& e : json->Member("elements").items) {
+  for (const auto& e : Member(*json, "elements")) {
     for (const std::string_view key : {"value", "standard"}) {
-      const auto& member = e.Member(key);
-      if (member.kind == vornel::testing::Json::Null && key == "standard") continue;
-      if (!(member.kind == vornel::testing::Json::Number && std::isfinite(member.number) &&
-            member.number > 0)) {
+      const auto& member = Member(e, key);
+      if (member.is_null() && key == "standard") continue;
+      if (!(member.is_number() && std::isfinite(member.get<double>()) &&
+            member.get<double>() > 0)) {
         Fail("a JSON value is not a positive finite number", out);
       }
     }

@@ -19,7 +19,7 @@
 #include "io/touchstone.h"
 #include "calc/plans.h"
 #include "tests/analysis/scikit_rf_reader.h"
-#include "tests/cli/process.h"
+#include "tests/support/process.h"
 
 namespace vornel::analysis {
 namespace {

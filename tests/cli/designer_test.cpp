@@ -12,8 +12,8 @@
 #include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
 #include "design/design.h"
-#include "json_check.h"
-#include "text_lines.h"
+#include "tests/support/json.h"
+#include "tests/support/text_lines.h"
 
 namespace vornel {
 
@@ -22,6 +22,8 @@ void PrintTo(const LadderPlan& plan, std::ostream* os) { *os << CommandName(plan
 
 namespace cli {
 namespace {
+
+using vornel::testing::Member;
 
 using vornel::testing::SplitCsv;
 using vornel::testing::SplitLines;
@@ -392,21 +394,21 @@ TEST(FormatTest, JsonIsValidAndComplete) {
   ASSERT_EQ(result.status, kExitDone);
   const auto json = testing::ParseJson(result.out);
   ASSERT_TRUE(json.has_value()) << result.out;
-  ASSERT_EQ(json->kind, testing::Json::Object);
-  EXPECT_EQ(json->Member("family").text, "constant-k");
-  EXPECT_EQ(json->Member("button").text, "Command25");
-  EXPECT_EQ(json->Member("frequency_mhz").number, 10);
-  EXPECT_EQ(json->Member("impedance_ohms").number, 75);
-  EXPECT_EQ(json->Member("series").text, "E12");
-  const auto& elements = json->Member("elements");
-  ASSERT_EQ(elements.items.size(), 9u);  // shunt-first only
-  for (const auto& e : elements.items) {
-    EXPECT_EQ(e.Member("ladder").text, "shunt-first");
-    EXPECT_EQ(e.Member("unit").text, e.Member("element").text == "L" ? "µH" : "pF");
-    EXPECT_NEAR(e.Member("standard").number / e.Member("value").number, 1.0, 0.11);
+  ASSERT_TRUE(json->is_object());
+  EXPECT_EQ(Member(*json, "family").get<std::string>(), "constant-k");
+  EXPECT_EQ(Member(*json, "button").get<std::string>(), "Command25");
+  EXPECT_EQ(Member(*json, "frequency_mhz").get<double>(), 10);
+  EXPECT_EQ(Member(*json, "impedance_ohms").get<double>(), 75);
+  EXPECT_EQ(Member(*json, "series").get<std::string>(), "E12");
+  const auto& elements = Member(*json, "elements");
+  ASSERT_EQ(elements.size(), 9u);  // shunt-first only
+  for (const auto& e : elements) {
+    EXPECT_EQ(Member(e, "ladder").get<std::string>(), "shunt-first");
+    EXPECT_EQ(Member(e, "unit").get<std::string>(), Member(e, "element").get<std::string>() == "L" ? "µH" : "pF");
+    EXPECT_NEAR(Member(e, "standard").get<double>() / Member(e, "value").get<double>(), 1.0, 0.11);
   }
-  EXPECT_EQ(elements.items[0].Member("box").text, "Text86");
-  EXPECT_EQ(elements.items[0].Member("shown").text, "212.3");
+  EXPECT_EQ(Member(elements[0], "box").get<std::string>(), "Text86");
+  EXPECT_EQ(Member(elements[0], "shown").get<std::string>(), "212.3");
 }
 
 // Each code point counts as one column; the "µ" of "µH" is two bytes.

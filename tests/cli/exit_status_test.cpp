@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/ladder_plan.h"
-#include "process.h"
+#include "tests/support/process.h"
 
 namespace vornel {
 namespace {

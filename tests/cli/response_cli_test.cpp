@@ -29,13 +29,15 @@
 #include "calc/plans.h"
 #include "parts/standard_values.h"
 #include "tests/analysis/scikit_rf_reader.h"
-#include "tests/cli/json_check.h"
-#include "tests/cli/process.h"
-#include "tests/cli/text_lines.h"
+#include "tests/support/json.h"
+#include "tests/support/process.h"
+#include "tests/support/text_lines.h"
 #include "tests/plot/figure_pixels.h"
 
 namespace vornel {
 namespace {
+
+using vornel::testing::Member;
 
 using analysis::LadderCircuit;
 using testing::ProcessResult;
@@ -270,28 +272,28 @@ TEST(ResponseCliTest, JsonFiguresAreTheLibrarysAndMonteCarloRepeats) {
   const analysis::StepMetrics metrics = *analysis::StepResponse::Of(ideal)->Metrics();
   const auto json = testing::ParseJson(exact.out);
   ASSERT_TRUE(json.has_value()) << exact.out;
-  const testing::Json& set = json->Member("sets").items.at(0);
-  EXPECT_EQ(set.Member("name").text, "ideal");
-  EXPECT_EQ(set.Member("cutoff_mhz").number, cutoff);
-  EXPECT_EQ(set.Member("overshoot_percent").number, metrics.overshoot_percent);
-  EXPECT_EQ(set.Member("rise_ns").number, metrics.rise_ns);
-  EXPECT_EQ(set.Member("settling_ns").number, metrics.settling_ns);
+  const testing::Json& set = Member(*json, "sets").at(0);
+  EXPECT_EQ(Member(set, "name").get<std::string>(), "ideal");
+  EXPECT_EQ(Member(set, "cutoff_mhz").get<double>(), cutoff);
+  EXPECT_EQ(Member(set, "overshoot_percent").get<double>(), metrics.overshoot_percent);
+  EXPECT_EQ(Member(set, "rise_ns").get<double>(), metrics.rise_ns);
+  EXPECT_EQ(Member(set, "settling_ns").get<double>(), metrics.settling_ns);
 
   // With 0 % every trial is the ideal design.
-  const testing::Json& mc = json->Member("monte_carlo");
-  EXPECT_EQ(mc.Member("around").text, "ideal");
-  EXPECT_EQ(mc.Member("trials").number, 200);
+  const testing::Json& mc = Member(*json, "monte_carlo");
+  EXPECT_EQ(Member(mc, "around").get<std::string>(), "ideal");
+  EXPECT_EQ(Member(mc, "trials").get<double>(), 200);
   for (const char* name : {"min", "p5", "median", "p95", "max"}) {
-    EXPECT_EQ(mc.Member("cutoff_mhz").Member(name).number, cutoff) << name;
-    EXPECT_EQ(mc.Member("overshoot_percent").Member(name).number, metrics.overshoot_percent) << name;
+    EXPECT_EQ(Member(Member(mc, "cutoff_mhz"), name).get<double>(), cutoff) << name;
+    EXPECT_EQ(Member(Member(mc, "overshoot_percent"), name).get<double>(), metrics.overshoot_percent) << name;
   }
-  EXPECT_EQ(mc.Member("yield_percent").number, 100);
+  EXPECT_EQ(Member(mc, "yield_percent").get<double>(), 100);
 
   const auto spread = testing::ParseJson(first.out);
   ASSERT_TRUE(spread.has_value());
-  const testing::Json& cut = spread->Member("monte_carlo").Member("cutoff_mhz");
-  EXPECT_LT(cut.Member("min").number, cutoff);
-  EXPECT_GT(cut.Member("max").number, cutoff);
+  const testing::Json& cut = Member(Member(*spread, "monte_carlo"), "cutoff_mhz");
+  EXPECT_LT(Member(cut, "min").get<double>(), cutoff);
+  EXPECT_GT(Member(cut, "max").get<double>(), cutoff);
 }
 
 TEST(ResponseCliTest, TouchstoneFileReadsBackAsTheLibrarysSParameters) {

@@ -15,10 +15,12 @@
 #include "cli/figure_of_response.h"
 #include "cli/response_analysis.h"
 #include "cli/response_formats.h"
-#include "tests/cli/json_check.h"
+#include "tests/support/json.h"
 
 namespace vornel::cli {
 namespace {
+
+using vornel::testing::Member;
 
 
 RunResult RunWith(std::vector<std::string_view> args, const FigureRenderer& renderer) {
@@ -119,10 +121,10 @@ TEST(ResponseRunTest, ADesignWithoutAPlanOrTextsAndWithUnequalEndsIsAnalysed) {
 
   const auto json = testing::ParseJson(FormatResponseJson(design, *analysed));
   ASSERT_TRUE(json.has_value());
-  EXPECT_EQ(json->Member("family").kind, testing::Json::Null);
-  EXPECT_EQ(json->Member("source_ohms").number, 50);
-  EXPECT_EQ(json->Member("load_ohms").number, 100);
-  EXPECT_EQ(json->Member("omitted").items.size(), 1u);
+  EXPECT_EQ(Member(*json, "family").is_null(), true);
+  EXPECT_EQ(Member(*json, "source_ohms").get<double>(), 50);
+  EXPECT_EQ(Member(*json, "load_ohms").get<double>(), 100);
+  EXPECT_EQ(Member(*json, "omitted").size(), 1u);
 
   const auto figure = FigureOfResponse(design, *analysed);
   ASSERT_TRUE(figure.has_value()) << figure.error();
@@ -148,8 +150,8 @@ TEST(ResponseRunTest, ASynthesisedDesignTakesTheResponseOptions) {
   ASSERT_EQ(done.status, kExitDone) << done.err;
   const auto json = testing::ParseJson(done.out);
   ASSERT_TRUE(json.has_value()) << done.out;
-  EXPECT_EQ(json->Member("source_ohms").number, 200);
-  EXPECT_EQ(json->Member("load_ohms").number, 50);
+  EXPECT_EQ(Member(*json, "source_ohms").get<double>(), 200);
+  EXPECT_EQ(Member(*json, "load_ohms").get<double>(), 50);
   EXPECT_EQ(done.out.find("\"shown\""), std::string::npos) << "no shown set";
   ASSERT_EQ(seen.size(), 1u);
   ASSERT_EQ(seen.front().curves.size(), 1u);

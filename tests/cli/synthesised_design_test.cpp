@@ -18,11 +18,13 @@
 #include "analysis/ladder_circuit.h"
 #include "analysis/sweep.h"
 #include "cli/designer.h"
-#include "json_check.h"
-#include "text_lines.h"
+#include "tests/support/json.h"
+#include "tests/support/text_lines.h"
 
 namespace vornel::cli {
 namespace {
+
+using vornel::testing::Member;
 
 using testing::Json;
 using testing::ParseJson;
@@ -223,24 +225,24 @@ TEST(SynthesisedFormatTest, JsonSaysWhatWasSynthesisedAndHow) {
     ASSERT_EQ(result.status, kExitDone) << result.err;
     const auto json = ParseJson(result.out);
     ASSERT_TRUE(json.has_value()) << result.out;
-    EXPECT_EQ(json->Member("family").text, c.family);
-    EXPECT_EQ(json->Member("synthesised").kind, Json::Bool);
+    EXPECT_EQ(Member(*json, "family").get<std::string>(), c.family);
+    EXPECT_EQ(Member(*json, "synthesised").is_boolean(), true);
     EXPECT_NE(result.out.find("\"synthesised\": true"), std::string::npos);
-    EXPECT_NE(json->Member("response").text.find(c.response), std::string::npos);
-    EXPECT_NE(json->Member("normalisation").text.find("ω = 1 rad/s"), std::string::npos);
-    EXPECT_EQ(json->Member("button").kind, Json::Null);
-    EXPECT_EQ(json->Member("impedance_ohms").number, 200);
+    EXPECT_NE(Member(*json, "response").get<std::string>().find(c.response), std::string::npos);
+    EXPECT_NE(Member(*json, "normalisation").get<std::string>().find("ω = 1 rad/s"), std::string::npos);
+    EXPECT_EQ(Member(*json, "button").is_null(), true);
+    EXPECT_EQ(Member(*json, "impedance_ohms").get<double>(), 200);
     const double load = c.family == "constant-k" ? 200 : 50;
-    EXPECT_EQ(json->Member("load_ohms").number, load);
-    const int order = static_cast<int>(json->Member("order").number);
-    for (const Json& p : json->Member("prototypes").items) {
-      EXPECT_EQ(p.Member("g").items.size(), static_cast<std::size_t>(order));
-      EXPECT_EQ(p.Member("load").number, load / 200);
+    EXPECT_EQ(Member(*json, "load_ohms").get<double>(), load);
+    const int order = static_cast<int>(Member(*json, "order").get<double>());
+    for (const Json& p : Member(*json, "prototypes")) {
+      EXPECT_EQ(Member(p, "g").size(), static_cast<std::size_t>(order));
+      EXPECT_EQ(Member(p, "load").get<double>(), load / 200);
     }
-    for (const Json& e : json->Member("elements").items) {
-      EXPECT_EQ(e.Member("box").kind, Json::Null);
-      EXPECT_EQ(e.Member("shown").kind, Json::Null);
-      EXPECT_GT(e.Member("value").number, 0);
+    for (const Json& e : Member(*json, "elements")) {
+      EXPECT_EQ(Member(e, "box").is_null(), true);
+      EXPECT_EQ(Member(e, "shown").is_null(), true);
+      EXPECT_GT(Member(e, "value").get<double>(), 0);
     }
   }
 }
@@ -321,13 +323,13 @@ TEST(SynthesisedResponseTest, PrintedLaddersHaveTheirCutoffAndMismatchLoss) {
           ASSERT_EQ(result.status, kExitDone) << result.err;
           const auto json = ParseJson(result.out);
           ASSERT_TRUE(json.has_value());
-          const double source = json->Member("impedance_ohms").number;
-          const double load = json->Member("load_ohms").number;
-          const double cutoff_mhz = json->Member("frequency_mhz").number * 6.28 / (2 * std::numbers::pi);
+          const double source = Member(*json, "impedance_ohms").get<double>();
+          const double load = Member(*json, "load_ohms").get<double>();
+          const double cutoff_mhz = Member(*json, "frequency_mhz").get<double>() * 6.28 / (2 * std::numbers::pi);
           for (const std::string_view ladder : {"series-first", "shunt-first"}) {
             std::vector<double> values;
-            for (const Json& e : json->Member("elements").items) {
-              if (e.Member("ladder").text == ladder) values.push_back(e.Member("value").number);
+            for (const Json& e : Member(*json, "elements")) {
+              if (Member(e, "ladder").get<std::string>() == ladder) values.push_back(Member(e, "value").get<double>());
             }
             if (values.empty()) continue;
             const auto first = ladder == "series-first" ? analysis::ElementType::SeriesInductor

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "plot/response_plot.h"
-#include "tests/cli/process.h"
+#include "tests/support/process.h"
 #include "tests/plot/figure_pixels.h"
 
 namespace vornel::plot {
