@@ -20,20 +20,10 @@ plot=("$program" --plot "$work/plot.png" "${design[@]}")
 both=("$program" --response --plot "$work/both.png" "${design[@]}")
 cases=(response plot both)
 
-# One run of the named case, wall time in milliseconds.
-measure() {
-  declare -n argv=$1
-  local start end
-  start=${EPOCHREALTIME/[.,]/}
-  "${argv[@]}" >/dev/null
-  end=${EPOCHREALTIME/[.,]/}
-  echo $(((end - start) / 1000))
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$(dirname "$0")/../timing.sh"
 
 for ((i = 0; i < runs; ++i)); do
-  for name in "${cases[@]}"; do measure "$name" >>"$work/$name"; done
+  for name in "${cases[@]}"; do echo $(($(measure_us "$name") / 1000)) >>"$work/$name"; done
 done
 printf '%d runs each, %d trials, median wall time (s)\n' "$runs" "$trials"
 for name in "${cases[@]}"; do
