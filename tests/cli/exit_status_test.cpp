@@ -3,6 +3,7 @@
 // and nothing at all on standard output when it fails.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,70 @@ TEST(ExitStatusTest, UnwritableOutputIsAFailureWithOneLine) {
   }
   EXPECT_GT(RunLadderTool(outputs[2]).out.size(), 4096u);
   EXPECT_GT(RunLadderTool(outputs[3]).out.size(), 4096u);
+}
+
+// Standard output in non-blocking mode, full before its reader wakes, is
+// waited on: the whole output arrives, far more than a pipe holds.
+TEST(ExitStatusTest, NonBlockingOutputIsWaitedOn) {
+  const std::vector<std::string> args = {"--response", "--format=json", "--points", "2000",
+                                         "bessel", "9", "10", "50"};
+  const ProcessResult whole = RunLadderTool(args);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(whole.out.size(), 200'000u) << "more than a pipe's 64 KiB";
+  const ProcessResult result = RunLadderTool(args, testing::OutputTarget::SlowNonBlockingPipe);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, whole.out);
+}
+
+// The files asked for are kept only when the whole run succeeded, standard
+// output included; a name as long as a folder takes is written.
+TEST(ExitStatusTest, FilesAreKeptOnlyWhenEverythingSucceeded) {
+  const TempDir dir;
+  const std::string s2p = dir.File("t.s2p");
+  const std::vector<std::string> args = {"--touchstone", s2p, "bessel", "3", "10", "50"};
+  std::vector<std::string> with_program = args;
+  with_program.insert(with_program.begin(), VORNEL_LADDER_PATH);
+  for (const auto target : {testing::OutputTarget::DevFull, testing::OutputTarget::ClosedPipe}) {
+    const ProcessResult failed = testing::RunProcess(with_program, dir, target);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(s2p));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "stdout" || name == "stderr") << name << ": no file, no temporary file";
+  }
+
+  for (const std::size_t length : {248u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = dir.File(std::string(length - 4, 'n') + ".s2p");
+    const ProcessResult written = RunLadderTool({"--touchstone", name, "bessel", "3", "10", "50"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(std::filesystem::exists(name));
+  }
+}
+
+// Texts from outside that a message echoes are escaped and shortened, file
+// names and numbers as much as operands.
+TEST(ExitStatusTest, EchoedFileNamesAndNumbersAreShortAndEscaped) {
+  const TempDir dir;
+  const std::string long_name = dir.File(std::string(100'000, 'x') + ".s2p");
+  const std::string control = dir.File("a\x1b[2Jb.s2p");
+  std::filesystem::create_directory(dir.File("d"));
+  std::filesystem::create_directory(dir.File("a\x1b[2Jb.png"));
+  const std::vector<std::string> cases[] = {
+      {"--touchstone", long_name, "bessel", "3", "10", "50"},
+      {"--plot", dir.File("a\x1b[2Jb.png"), "bessel", "3", "10", "50"},
+      {"--touchstone", control + "/x.s2p", "bessel", "3", "10", "50"},
+      {"--response", "--linear", "--start", "1E308", "--stop", "1.7E308", "bessel", "3", "10", "50"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1].substr(0, 60));
+    const ProcessResult result = RunLadderTool(args);
+    EXPECT_NE(result.status, 0);
+    EXPECT_LT(result.err.size(), 400u) << result.err.substr(0, 400);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <complex>
+#include <numbers>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -390,6 +392,96 @@ TEST(ResponseCliTest, QtIsLoadedOnlyForAPlot) {
   const ProcessResult plot = RunLadderTool({"--plot", dir.File("p.png"), "bessel", "3", "10", "50"});
   ASSERT_EQ(plot.status, 0);
   EXPECT_NE(plot.err.find("libQt6Widgets"), std::string::npos);
+}
+
+// A design with unequal ends is written as a Touchstone 2.0 file with each
+// port referred to its own end: read by the format's rules, its S21 is the
+// |S21| and phase the response table prints, not one between 75 ohms at
+// both ends (3.31 dB apart here).
+TEST(ResponseCliTest, UnequalEndsTouchstoneReadsAsThePrintedS21) {
+  const TempDir dir;
+  const std::string path = dir.File("g13.s2p");
+  const ProcessResult result =
+      RunLadderTool({"--response", "--format", "csv", "--touchstone", path, "--points", "41",
+                     "gaussian", "13", "10", "75", "--load", "33"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto rows = CsvRows(result.out);
+  const std::string text = testing::ReadFile(path);
+  EXPECT_NE(text.find("[Version] 2.0\n"), std::string::npos);
+  EXPECT_NE(text.find("[Reference]\n75 33\n"), std::string::npos);
+
+  const TempDir scratch;
+  const testing::ReadBack back = testing::ReadWithScikitRf(path, scratch, {}, true);
+  ASSERT_EQ(back.hz.size(), rows.size());
+  EXPECT_EQ(back.z0_min, 33);
+  EXPECT_EQ(back.z0_max, 75);
+  double worst_db = 0, worst_deg = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::complex<double> s21 = back.s[k][1];
+    worst_db = std::max(worst_db, std::abs(20 * std::log10(std::abs(s21)) - Read(rows[k][2])));
+    worst_deg = std::max(worst_deg, std::abs(std::arg(s21) * 180 / std::numbers::pi - Read(rows[k][3])));
+  }
+  EXPECT_LT(worst_db, 1e-9);
+  EXPECT_LT(worst_deg, 1e-7);
+}
+
+// Every column of the response table keeps to one notation: a column with
+// one value that needs an exponent writes all of them with one.
+TEST(ResponseCliTest, EachTableColumnKeepsToOneNotation) {
+  const ProcessResult result = RunLadderTool(
+      {"--standard", "E24", "--tolerance", "5", "--trials", "200", "--response", "--points", "4",
+       "bessel", "5", "10", "50"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  // Each table is a block of lines after a blank one; its header names the columns.
+  std::vector<std::vector<std::string>> table;
+  const auto check = [&] {
+    for (std::size_t column = 1; table.size() > 1 && column < table.front().size(); ++column) {
+      std::size_t with_exponent = 0, numbers = 0;
+      for (std::size_t row = 1; row < table.size(); ++row) {
+        if (column >= table[row].size() || table[row][column] == "-") continue;
+        ++numbers;
+        with_exponent += table[row][column].find('e') != std::string::npos;
+      }
+      EXPECT_TRUE(with_exponent == 0 || with_exponent == numbers)
+          << table.front()[column] << ": " << with_exponent << " of " << numbers;
+    }
+    table.clear();
+  };
+  for (const std::string& line : testing::SplitLines(result.out)) {
+    if (line.empty() || line.starts_with("Monte Carlo") || line.starts_with("yield")) {
+      check();
+      continue;
+    }
+    // Cells stand two or more spaces apart; a header's names have single spaces.
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    while (start < line.size()) {
+      const std::size_t gap = line.find("  ", start);
+      cells.push_back(line.substr(start, gap - start));
+      if (gap == std::string::npos) break;
+      start = line.find_first_not_of(' ', gap);
+    }
+    table.push_back(cells);
+  }
+  check();
+}
+
+// A constant-K design's f × 6.28 ÷ 2π is its image cut-off, not where it is
+// 3 dB down: the table and the plot name both.
+TEST(ResponseCliTest, ConstantKNamesItsImageCutoffAndHalfPowerPoint) {
+  const ProcessResult result = RunLadderTool({"--response", "--points", "3", "constant-k", "5", "10", "50"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const LadderCircuit ideal = *PlanLadder(*FindPlan(Family::ConstantK, 5), Ladder::SeriesFirst, 10,
+                                          50, ValueSet::Ideal);
+  const double half_power = *analysis::CutoffMhz(ideal);
+  const double image = 10 * 6.28 / (2 * std::numbers::pi);
+  EXPECT_GT(std::abs(half_power / image - 1), 0.01) << "far enough apart to tell";
+  char expect[128];
+  std::snprintf(expect, sizeof expect, "image cut-off f × 6.28 ÷ 2π = %.6g MHz, half-power point %.6g MHz",
+                image, half_power);
+  EXPECT_NE(result.out.find(expect), std::string::npos) << expect << "\n" << result.out;
+  EXPECT_NE(result.out.find("half-power MHz"), std::string::npos);
+  EXPECT_EQ(result.out.find("cut-off MHz"), std::string::npos) << "no bare cut-off column";
 }
 
 }  // namespace
