@@ -314,7 +314,7 @@ constexpr OptionRow kOptionRows[] = {
    "write a plot of the response: |S21| and |S11|,\ngroup delay and step response of each value\n"
    "set, and with a tolerance the Monte Carlo\n5–95 % band", SetPlot},
   {"--touchstone", '\0', "FILE.s2p",
-   "write the response as a Touchstone v1 file\n(# MHZ S RI R, the source resistance)", SetTouchstone},
+   "write the response as a Touchstone file: version\n1 (# MHZ S RI R RS) with equal ends, else 2.0\nwith [Reference] RS RL, each port referred to\nits own end, so S21 is the one printed", SetTouchstone},
   {"--touchstone-set", '\0', "ideal|shown|standard",
    "the values of the Touchstone file\n(default ideal)", SetTouchstoneSet},
   {"--inductor-q", '\0', "Q", "give every inductor this Q (series resistance\nωL/Q, fixed at the Q's frequency)", SetInductorQ},
@@ -525,9 +525,11 @@ other design is synthesised, says so, and has neither boxes nor shown texts.
 
   FAMILY          bessel, gaussian or constant-k (or ベッセル, ガウシャン, 定Ｋ)
   ORDER           2 to 20
-  FREQ_MHZ        cut-off frequency in MHz, read as the window reads it
+  FREQ_MHZ        cut-off frequency in MHz (constant-k: its image cut-off),
+                  read as the window reads it, from 0.000001 (1 Hz) up
   IMPEDANCE_OHMS  source impedance in ohms, and the load's unless --load is
-                  given, read likewise
+                  given, read likewise, above 0; below the window's 1 MHz
+                  or 1 ohm the buttons' values are given without boxes
 
 The families:
   bessel      the all-pole function with the reverse Bessel polynomial as
@@ -574,13 +576,18 @@ and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
     }
   }
   text += R"(
-Exit status: 0 done; 1 input out of range (the window's two warnings go to
-standard error), a design whose values lie beyond the double range in the
-asked form or that cannot be analysed, or output not writable; 2 usage error,
-including an order or a ratio RL/RS out of range, a constant-k design with
-unequal ends, a ladder that cannot realise the ratio, and a plot or Touchstone
-file in a folder that cannot take it. A file is written whole, under a
-temporary name renamed at the end, or not at all.
+Numbers: values in full (the shortest text that reads back exactly); the
+response table's figures to six digits, each column in one notation; a
+sweep's ends as given and the frequencies between to 12 digits.
+
+Exit status: 0 done; 1 a design whose values lie beyond the double range in
+the asked form or that cannot be analysed, or output not writable; 2 usage
+error, including FREQ_MHZ or IMPEDANCE_OHMS out of range, an order or a
+ratio RL/RS out of range, a constant-k design with unequal ends, a ladder that
+cannot realise the ratio, and a plot or Touchstone file in a folder that
+cannot take it. Nothing goes to standard output unless the status is 0. Files
+are written under temporary names and renamed only once standard output is
+written too: a run that fails keeps none of them.
 )";
   return text;
 }
