@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/chain.h"
 
+#include "base/units.h"
+
 namespace vornel::analysis::detail {
-namespace {
-
-// pF to µF, so that ω in rad/µs times the value gives siemens.
-constexpr double kMicrofaradsPerPicofarad = 1e-6;
-
-}  // namespace
 
 std::vector<ChainElement> ChainElements(const LadderCircuit& ladder) {
   std::vector<ChainElement> chain;

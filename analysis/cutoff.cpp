@@ -2,9 +2,8 @@
 #include "analysis/cutoff.h"
 
 #include <cmath>
-#include <numbers>
-
 #include "analysis/cutoff_search.h"
+#include "base/units.h"
 
 namespace vornel::analysis {
 namespace detail {
@@ -64,8 +63,8 @@ std::optional<double> HalfPowerOmega(const std::vector<ChainElement>& chain, dou
 
 }  // namespace detail
 
-Result<double> CutoffMhz(const LadderCircuit& ladder) {
-  if (Status bad = Validate(ladder)) return Result<double>::Fail(std::move(*bad));
+Expected<double> CutoffMhz(const LadderCircuit& ladder) {
+  if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
   const std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
   const double r1 = ladder.source_ohms;
   const double r2 = ladder.load_ohms;
@@ -73,9 +72,9 @@ Result<double> CutoffMhz(const LadderCircuit& ladder) {
   const double start = detail::RoughCutoffOmega(chain, r1, r2) / 16;
   const std::optional<double> omega = detail::HalfPowerOmega(chain, r1, r2, start);
   if (!omega || !std::isfinite(*omega)) {
-    return Result<double>::Fail("the response never falls 3 dB below its DC level");
+    return Fail("the response never falls 3 dB below its DC level");
   }
-  return Result<double>::Ok(*omega / (2 * std::numbers::pi));
+  return *omega / kTwoPi;
 }
 
 }  // namespace vornel::analysis

@@ -4,7 +4,7 @@
 // The −3.0103 dB cut-off of a ladder.
 
 #include "analysis/ladder_circuit.h"
-#include "analysis/result.h"
+#include "base/expected.h"
 
 namespace vornel::analysis {
 
@@ -13,6 +13,6 @@ namespace vornel::analysis {
 // 3.0103 dB below the DC level, so a lossy ladder is measured from its own DC
 // loss). Found to better than 1e-12 relative. Fails on an invalid ladder, or
 // when the level never falls that far (a capacitor ESR can hold it up).
-[[nodiscard]] Result<double> CutoffMhz(const LadderCircuit& ladder);
+[[nodiscard]] Expected<double> CutoffMhz(const LadderCircuit& ladder);
 
 }  // namespace vornel::analysis

@@ -2,8 +2,9 @@
 #include "analysis/ladder_circuit.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
+
+#include "base/units.h"
 
 namespace vornel::analysis {
 namespace {
@@ -21,39 +22,39 @@ double LossOhms(const Element& element) {
   if (element.type == ElementType::ShuntCapacitor) return element.esr_ohms;
   if (!element.q) return 0.0;
   // The value is in µH and the frequency in MHz, so ωL comes out in ohms.
-  return 2 * std::numbers::pi * element.q->mhz * element.value / element.q->q;
+  return kTwoPi * element.q->mhz * element.value / element.q->q;
 }
 
 Status Validate(const LadderCircuit& ladder) {
-  if (!PositiveFinite(ladder.source_ohms)) return "the source resistance must be a positive number";
-  if (!PositiveFinite(ladder.load_ohms)) return "the load resistance must be a positive number";
-  if (ladder.elements.empty()) return "the ladder has no elements";
+  if (!PositiveFinite(ladder.source_ohms)) return Fail("the source resistance must be a positive number");
+  if (!PositiveFinite(ladder.load_ohms)) return Fail("the load resistance must be a positive number");
+  if (ladder.elements.empty()) return Fail("the ladder has no elements");
   for (std::size_t i = 0; i < ladder.elements.size(); ++i) {
     const Element& e = ladder.elements[i];
     const bool inductor = e.type == ElementType::SeriesInductor;
     if (!PositiveFinite(e.value)) {
-      return Where(i) + ": the " + (inductor ? "inductance" : "capacitance") +
-             " must be a positive number";
+      return Fail(Where(i) + ": the " + (inductor ? "inductance" : "capacitance") +
+             " must be a positive number");
     }
     if (e.q) {
-      if (!inductor) return Where(i) + ": only an inductor has a Q";
-      if (!PositiveFinite(e.q->q)) return Where(i) + ": the inductor Q must be a positive number";
+      if (!inductor) return Fail(Where(i) + ": only an inductor has a Q");
+      if (!PositiveFinite(e.q->q)) return Fail(Where(i) + ": the inductor Q must be a positive number");
       if (!PositiveFinite(e.q->mhz)) {
-        return Where(i) + ": the frequency of the inductor Q must be a positive number";
+        return Fail(Where(i) + ": the frequency of the inductor Q must be a positive number");
       }
-      if (!std::isfinite(LossOhms(e))) return Where(i) + ": the inductor loss is out of range";
+      if (!std::isfinite(LossOhms(e))) return Fail(Where(i) + ": the inductor loss is out of range");
     }
     if (e.esr_ohms != 0.0) {
-      if (inductor) return Where(i) + ": only a capacitor has an ESR";
+      if (inductor) return Fail(Where(i) + ": only a capacitor has an ESR");
       if (!(std::isfinite(e.esr_ohms) && e.esr_ohms > 0)) {
-        return Where(i) + ": the capacitor ESR must be zero or a positive number";
+        return Fail(Where(i) + ": the capacitor ESR must be zero or a positive number");
       }
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-Result<LadderCircuit> AlternatingLadder(ElementType first, std::span<const double> values,
+Expected<LadderCircuit> AlternatingLadder(ElementType first, std::span<const double> values,
                                         double source_ohms, double load_ohms) {
   LadderCircuit ladder{source_ohms, load_ohms, {}};
   ladder.elements.reserve(values.size());
@@ -63,8 +64,8 @@ Result<LadderCircuit> AlternatingLadder(ElementType first, std::span<const doubl
     type = type == ElementType::SeriesInductor ? ElementType::ShuntCapacitor
                                                : ElementType::SeriesInductor;
   }
-  if (Status bad = Validate(ladder)) return Result<LadderCircuit>::Fail(std::move(*bad));
-  return Result<LadderCircuit>::Ok(std::move(ladder));
+  if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
+  return ladder;
 }
 
 LadderCircuit WithInductorQ(LadderCircuit ladder, double q, double mhz) {

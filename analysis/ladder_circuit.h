@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/result.h"
+#include "base/expected.h"
 
 namespace vornel::analysis {
 
@@ -50,7 +50,7 @@ struct LadderCircuit {
 // the ESR for a capacitor, 0 otherwise.
 [[nodiscard]] double LossOhms(const Element& element);
 
-// Nothing when `ladder` can be analysed; otherwise the first problem found:
+// Success when `ladder` can be analysed; otherwise the first problem found:
 // terminations not positive and finite, no elements, a value not positive and
 // finite, a Q or its frequency not positive and finite, a negative or
 // non-finite ESR, or a loss given to the wrong kind of element.
@@ -58,7 +58,7 @@ struct LadderCircuit {
 
 // A ladder whose elements alternate, starting with `first` at the source end:
 // `values` are in µH for inductors and pF for capacitors. Lossless; validated.
-[[nodiscard]] Result<LadderCircuit> AlternatingLadder(ElementType first,
+[[nodiscard]] Expected<LadderCircuit> AlternatingLadder(ElementType first,
                                                       std::span<const double> values,
                                                       double source_ohms, double load_ohms);
 

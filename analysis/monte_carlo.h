@@ -2,9 +2,11 @@
 #pragma once
 
 // Monte Carlo analysis of part tolerances: every inductance and capacitance
-// is drawn around its nominal value, trial by trial, and the spread of the
-// cut-off, of the passband group-delay variation and of the step overshoot is
-// reported.
+// is drawn around its nominal value, trial by trial; each trial is
+// characterised (characterise.h), and the spread of the cut-off, of the
+// passband group-delay variation and of the step overshoot is reported,
+// with, when a plot wants it, the 5–95 % band of the curves from the same
+// trials.
 //
 // Repeatable: trial k draws from its own stream, started from the options'
 // random_state and k, with a generator of this library (no std::
@@ -13,11 +15,13 @@
 // only thing left to the platform's maths library.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "analysis/characterise.h"
 #include "analysis/ladder_circuit.h"
-#include "analysis/result.h"
+#include "base/expected.h"
 
 namespace vornel::analysis {
 
@@ -36,17 +40,10 @@ struct MonteCarloOptions {
   std::uint64_t random_state = 1;            // the same value gives the same trials
   // Frequencies at which the passband group delay is taken, equally spaced
   // from DC to the nominal ladder's cut-off (both included); at least 2.
-  int delay_points = 201;
+  int delay_points = kDelayPoints;
   // A trial passes when its cut-off lies within ± this many % of the
   // nominal ladder's cut-off; > 0.
   double cutoff_limit_percent = 5.0;
-};
-
-// What one trial (or the nominal ladder) measures.
-struct TrialFigures {
-  double cutoff_mhz;          // as CutoffMhz
-  double delay_variation_ns;  // max − min group delay over the passband grid
-  double overshoot_percent;   // as StepMetrics
 };
 
 // Minimum, 5th percentile, median, 95th percentile and maximum. Percentiles
@@ -58,30 +55,6 @@ struct Spread {
   double p95;
   double max;
 };
-
-struct MonteCarloReport {
-  TrialFigures nominal;
-  Spread cutoff_mhz;
-  Spread delay_variation_ns;
-  Spread overshoot_percent;
-  double yield_percent;               // trials within the cut-off limit, in %
-  std::vector<TrialFigures> trials;   // in trial order
-};
-
-// Nothing when `options` are usable, else what is wrong with them.
-[[nodiscard]] Status Validate(const MonteCarloOptions& options);
-
-// The ladder of trial `trial` (0-based): `nominal` with each inductance and
-// capacitance scaled by its own draw, from the source end; losses stay as
-// given (an inductor keeps its Q).
-[[nodiscard]] Result<LadderCircuit> TrialLadder(const LadderCircuit& nominal,
-                                                const MonteCarloOptions& options, int trial);
-
-// Runs every trial. Fails on a bad ladder or options, or when the nominal
-// ladder or a trial cannot be measured (no cut-off, or a step response that
-// does not settle).
-[[nodiscard]] Result<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
-                                                     const MonteCarloOptions& options);
 
 // The 5 % and 95 % values, point by point, of a quantity across the trials.
 struct Band {
@@ -96,13 +69,35 @@ struct MonteCarloBands {
   Band step_volts;      // at each time
 };
 
-// The 5–95 % band of |S21|, |S11|, group delay (at `mhz`, each ≥ 0) and the
-// step response (at `ns`) over the same trials as RunMonteCarlo, for plots.
-// Memory grows with the trials, not with trials × points.
-[[nodiscard]] Result<MonteCarloBands> RunMonteCarloBands(const LadderCircuit& nominal,
-                                                         const MonteCarloOptions& options,
-                                                         std::span<const double> mhz,
-                                                         std::span<const double> ns);
+struct MonteCarloReport {
+  Figures nominal;                    // every figure there
+  Spread cutoff_mhz;
+  Spread delay_variation_ns;
+  Spread overshoot_percent;
+  double yield_percent;               // trials within the cut-off limit, in %
+  std::vector<Figures> trials;        // in trial order, every figure there
+  std::optional<MonteCarloBands> bands;  // when frequencies or times were given
+};
+
+// Success when `options` are usable, else what is wrong with them.
+[[nodiscard]] Status Validate(const MonteCarloOptions& options);
+
+// The ladder of trial `trial` (0-based): `nominal` with each inductance and
+// capacitance scaled by its own draw, from the source end; losses stay as
+// given (an inductor keeps its Q).
+[[nodiscard]] Expected<LadderCircuit> TrialLadder(const LadderCircuit& nominal,
+                                                  const MonteCarloOptions& options, int trial);
+
+// Runs every trial once. With frequencies `mhz` (each ≥ 0) or times `ns`,
+// the report also holds the 5–95 % band of |S21|, |S11| and group delay at
+// `mhz` and of the step response at `ns` over the same trials; memory grows
+// with the trials, not with trials × points. Fails on a bad ladder or
+// options, or when the nominal ladder or a trial lacks a figure (no cut-off,
+// or a step response that does not settle).
+[[nodiscard]] Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
+                                                       const MonteCarloOptions& options,
+                                                       std::span<const double> mhz = {},
+                                                       std::span<const double> ns = {});
 
 // The Spread of `values` (non-empty); reorders them.
 [[nodiscard]] Spread SpreadOf(std::span<double> values);

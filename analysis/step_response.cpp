@@ -7,13 +7,12 @@
 #include <cmath>
 #include <functional>
 
+#include "base/units.h"
+
 namespace vornel::analysis {
 namespace {
 
 using Complex = std::complex<double>;
-
-constexpr double kMicrofaradsPerPicofarad = 1e-6;
-constexpr double kNanosecondsPerMicrosecond = 1000;
 
 // The response is sampled out to where what is left of it cannot exceed this
 // share of the final value.
@@ -208,7 +207,7 @@ std::pair<double, double> Maximum(const std::function<Sloped(double)>& value,
   return best;
 }
 
-// Nothing when every pole lies in the left half-plane and their sizes are
+// Success when every pole lies in the left half-plane and their sizes are
 // within kMaxSpread of each other, as for any ladder between two resistances
 // that double precision can resolve; else why not.
 Status CheckPoles(std::span<const Complex> poles) {
@@ -216,22 +215,21 @@ Status CheckPoles(std::span<const Complex> poles) {
   double slowest = std::numeric_limits<double>::infinity();
   for (const Complex& p : poles) {
     if (!(p.real() < 0) || !std::isfinite(std::abs(p))) {
-      return "the ladder's values lie too far apart for its step response";
+      return Fail("the ladder's values lie too far apart for its step response");
     }
     fastest = std::max(fastest, std::abs(p));
     slowest = std::min(slowest, std::abs(p));
   }
   if (fastest > kMaxSpread * slowest) {
-    return "the ladder's time constants lie more than 1e10 apart, too far for its step response";
+    return Fail("the ladder's time constants lie more than 1e10 apart, too far for its step response");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
-  using Out = Result<StepResponse>;
-  if (Status bad = Validate(ladder)) return Out::Fail(std::move(*bad));
+Expected<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
+  if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
   const Topology topology = MakeTopology(ladder);
   const StateSpace ss = MakeStateSpace(topology);
 
@@ -240,13 +238,13 @@ Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
   StepResponse step;
   step.final_ = ladder.load_ohms / (ladder.source_ohms + series_r + ladder.load_ohms);
   if (!ss.a.allFinite() || !ss.b.allFinite() || !ss.c.allFinite() || !std::isfinite(step.final_)) {
-    return Out::Fail("the ladder's values lie beyond the range of the step response");
+    return Fail("the ladder's values lie beyond the range of the step response");
   }
 
   // z0 = x(0) − x(∞) = A⁻¹·B, so that y(t) − final = C·e^{A·t}·z0.
   const Eigen::PartialPivLU<Eigen::MatrixXd> a_lu(ss.a);
   const Eigen::VectorXd z0 = a_lu.solve(ss.b);
-  if (!z0.allFinite()) return Out::Fail("the step response of this ladder has no final value");
+  if (!z0.allFinite()) return Fail("the step response of this ladder has no final value");
 
   const Eigen::EigenSolver<Eigen::MatrixXd> eigen(ss.a);
   if (eigen.info() == Eigen::Success) {
@@ -263,8 +261,8 @@ Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
     const double reach = std::abs(step.final_) + (ss.c.cwiseAbs() * z0.cwiseAbs()).value();
     const bool exact = std::isfinite(size) && size <= kMaxCancellation * reach &&
                        (vectors * w - z0.cast<Complex>()).norm() <= 1e-9 * z0.norm();
-    if (Status bad = CheckPoles(step.poles_)) return Out::Fail(std::move(*bad));
-    if (exact) return Out::Ok(std::move(step));
+    if (Status poles = CheckPoles(step.poles_); !poles) return tl::unexpected(poles.error());
+    if (exact) return step;
     step.residues_.clear();
   }
   // Modes too close to tell apart (a critically damped section, say): keep
@@ -278,9 +276,9 @@ Result<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
   if (step.poles_.empty()) {
     const Eigen::VectorXcd poles = ss.a.eigenvalues();
     step.poles_.assign(poles.begin(), poles.end());
-    if (Status bad = CheckPoles(step.poles_)) return Out::Fail(std::move(*bad));
+    if (Status poles = CheckPoles(step.poles_); !poles) return tl::unexpected(poles.error());
   }
-  return Out::Ok(std::move(step));
+  return step;
 }
 
 StepResponse::Local StepResponse::Deviation(double us) const {
@@ -310,6 +308,24 @@ StepResponse::Local StepResponse::Deviation(double us) const {
 double StepResponse::VoltsAt(double ns) const {
   if (!(ns >= 0)) return 0.0;
   return final_ + Deviation(ns / kNanosecondsPerMicrosecond).value;
+}
+
+void StepResponse::VoltsOnGrid(double first_ns, double step_ns, std::span<double> volts) const {
+  if (!a_.empty() || !(first_ns >= 0)) {
+    for (std::size_t i = 0; i < volts.size(); ++i) volts[i] = VoltsAt(first_ns + step_ns * static_cast<double>(i));
+    return;
+  }
+  std::fill(volts.begin(), volts.end(), final_);
+  const double t0 = first_ns / kNanosecondsPerMicrosecond;
+  const double dt = step_ns / kNanosecondsPerMicrosecond;
+  for (std::size_t k = 0; k < poles_.size(); ++k) {
+    Complex term = residues_[k] * std::exp(poles_[k] * t0);
+    const Complex factor = std::exp(poles_[k] * dt);
+    for (double& v : volts) {
+      v += term.real();
+      term *= factor;
+    }
+  }
 }
 
 std::vector<double> StepResponse::Volts(std::span<const double> ns) const {
@@ -399,16 +415,15 @@ class StepResponse::Sampler {
   double fixed_slack_ = 0;
 };
 
-Result<StepMetrics> StepResponse::Metrics() const { return Measure(true); }
+Expected<StepMetrics> StepResponse::Metrics() const { return Measure(true); }
 
-Result<double> StepResponse::OvershootPercent() const {
-  const Result<StepMetrics> m = Measure(false);
-  if (!m) return Result<double>::Fail(m.error());
-  return Result<double>::Ok(m->overshoot_percent);
+Expected<double> StepResponse::OvershootPercent() const {
+  const Expected<StepMetrics> m = Measure(false);
+  if (!m) return tl::unexpected(m.error());
+  return m->overshoot_percent;
 }
 
-Result<StepMetrics> StepResponse::Measure(bool all) const {
-  using Out = Result<StepMetrics>;
+Expected<StepMetrics> StepResponse::Measure(bool all) const {
   double slowest = -std::numeric_limits<double>::infinity();  // largest real part
   double fastest = 0;                                          // largest |λ|
   for (const Complex& p : poles_) {
@@ -416,7 +431,7 @@ Result<StepMetrics> StepResponse::Measure(bool all) const {
     fastest = std::max(fastest, std::abs(p));
   }
   if (!(slowest < -1e-12 * fastest) || !std::isfinite(fastest)) {
-    return Out::Fail("the step response never settles");
+    return Fail("the step response never settles");
   }
 
   // The longest span sampled: beyond it the deviation stays under
@@ -447,7 +462,7 @@ Result<StepMetrics> StepResponse::Measure(bool all) const {
   }
   const double dt = std::min(span / kMinSamples, kStepPerFastest / fastest);
   const double samples = std::ceil(span / dt) + 1;
-  if (!(samples <= kMaxSamples)) return Out::Fail("the step response rings too long to measure");
+  if (!(samples <= kMaxSamples)) return Fail("the step response rings too long to measure");
   const auto count = static_cast<std::size_t>(samples);
 
   Sampler s(*this, dt, reach, fastest);
@@ -528,14 +543,14 @@ Result<StepMetrics> StepResponse::Measure(bool all) const {
     // Nothing later can change any figure.
     if (t90 && s.tail[i] <= best && s.tail[i] <= band) break;
   }
-  if (!all) return Out::Ok(m);
+  if (!all) return m;
 
   m.rise_ns = (t90.value_or(s.Time(count - 1)) - t10.value_or(0.0)) * kNanosecondsPerMicrosecond;
   if (ever_out) {
     const double t = out_to > out_from ? Root(deviation(band, out_sign), out_from, out_to) : out_from;
     m.settling_ns = t * kNanosecondsPerMicrosecond;
   }
-  return Out::Ok(m);
+  return m;
 }
 
 }  // namespace vornel::analysis

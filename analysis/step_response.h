@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/ladder_circuit.h"
-#include "analysis/result.h"
+#include "base/expected.h"
 
 namespace vornel::analysis {
 
@@ -30,7 +30,7 @@ class StepResponse {
  public:
   // The model of `ladder`; fails on an invalid ladder or one whose model
   // cannot be solved in double precision.
-  [[nodiscard]] static Result<StepResponse> Of(const LadderCircuit& ladder);
+  [[nodiscard]] static Expected<StepResponse> Of(const LadderCircuit& ladder);
 
   // Load voltage in volts at `ns` (0 before the step).
   [[nodiscard]] double VoltsAt(double ns) const;
@@ -38,17 +38,23 @@ class StepResponse {
   // Load voltage at each time of `ns`, in any order.
   [[nodiscard]] std::vector<double> Volts(std::span<const double> ns) const;
 
+  // The load voltage at the equally spaced times first_ns, first_ns +
+  // step_ns, … (first_ns ≥ 0), one per element of `volts`: VoltsAt at each,
+  // found by advancing every mode by one constant factor a step instead of an
+  // exponential per time.
+  void VoltsOnGrid(double first_ns, double step_ns, std::span<double> volts) const;
+
   // The value the load voltage settles to, volts.
   [[nodiscard]] double FinalVolts() const { return final_; }
 
   // Overshoot, rise time and settling time, each located to near double
   // precision between samples of the response. Fails when the response does
   // not settle (a pole on the imaginary axis) or rings too long to sample.
-  [[nodiscard]] Result<StepMetrics> Metrics() const;
+  [[nodiscard]] Expected<StepMetrics> Metrics() const;
 
   // Only the overshoot of Metrics(), in % (the same value), found sooner:
   // sampling stops as soon as nothing later can top the highest peak.
-  [[nodiscard]] Result<double> OvershootPercent() const;
+  [[nodiscard]] Expected<double> OvershootPercent() const;
 
  private:
   StepResponse() = default;
@@ -64,7 +70,7 @@ class StepResponse {
   // after them.
   class Sampler;
   // Metrics(), or with `all` false only its overshoot.
-  [[nodiscard]] Result<StepMetrics> Measure(bool all) const;
+  [[nodiscard]] Expected<StepMetrics> Measure(bool all) const;
 
   double final_ = 0.0;
   // Modal form: y(t) − final = Re Σ c_k·e^{λ_k·t}, t in µs.

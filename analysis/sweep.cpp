@@ -2,35 +2,33 @@
 #include "analysis/sweep.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "analysis/chain.h"
+#include "base/number_format.h"
+#include "base/units.h"
 
 namespace vornel::analysis {
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kNanosecondsPerMicrosecond = 1000;
-
-// Nothing when min..max with `points` points is a usable frequency list.
+// Success when min..max with `points` points is a usable frequency list.
 Status CheckRange(double min_mhz, double max_mhz, int points) {
   if (!std::isfinite(min_mhz) || !std::isfinite(max_mhz)) {
-    return "the frequency range must be finite numbers";
+    return Fail("the frequency range must be finite numbers");
   }
-  if (min_mhz < 0) return "the lowest frequency must not be negative";
-  if (!(min_mhz < max_mhz)) return "the lowest frequency must be below the highest";
+  if (min_mhz < 0) return Fail("the lowest frequency must not be negative");
+  if (!(min_mhz < max_mhz)) return Fail("the lowest frequency must be below the highest");
   if (points < 2 || points > kMaxSweepPoints) {
-    return "a sweep needs 2 to " + std::to_string(kMaxSweepPoints) + " points";
+    return Fail("a sweep needs 2 to " + std::to_string(kMaxSweepPoints) + " points");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-Result<std::vector<double>> LinearMhz(double min_mhz, double max_mhz, int points) {
-  if (Status bad = CheckRange(min_mhz, max_mhz, points)) {
-    return Result<std::vector<double>>::Fail(std::move(*bad));
+Expected<std::vector<double>> LinearMhz(double min_mhz, double max_mhz, int points) {
+  if (Status range = CheckRange(min_mhz, max_mhz, points); !range) {
+    return tl::unexpected(range.error());
   }
   std::vector<double> f(static_cast<std::size_t>(points));
   const double last = points - 1;
@@ -39,15 +37,15 @@ Result<std::vector<double>> LinearMhz(double min_mhz, double max_mhz, int points
     f[static_cast<std::size_t>(k)] = min_mhz + t * (max_mhz - min_mhz);
   }
   f.back() = max_mhz;
-  return Result<std::vector<double>>::Ok(std::move(f));
+  return f;
 }
 
-Result<std::vector<double>> LogMhz(double min_mhz, double max_mhz, int points) {
-  if (Status bad = CheckRange(min_mhz, max_mhz, points)) {
-    return Result<std::vector<double>>::Fail(std::move(*bad));
+Expected<std::vector<double>> LogMhz(double min_mhz, double max_mhz, int points) {
+  if (Status range = CheckRange(min_mhz, max_mhz, points); !range) {
+    return tl::unexpected(range.error());
   }
   if (!(min_mhz > 0)) {
-    return Result<std::vector<double>>::Fail("a logarithmic sweep must start above 0 MHz");
+    return Fail("a logarithmic sweep must start above 0 MHz");
   }
   std::vector<double> f(static_cast<std::size_t>(points));
   const double last = points - 1;
@@ -57,19 +55,18 @@ Result<std::vector<double>> LogMhz(double min_mhz, double max_mhz, int points) {
   }
   f.front() = min_mhz;
   f.back() = max_mhz;
-  return Result<std::vector<double>>::Ok(std::move(f));
+  return f;
 }
 
-Result<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
+Expected<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
                        const SweepOptions& options) {
-  using Out = Result<Response>;
-  if (Status bad = Validate(ladder)) return Out::Fail(std::move(*bad));
+  if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
   double r1 = ladder.source_ohms;
   double r2 = ladder.load_ohms;
   if (options.reference_ohms) {
     const double r = *options.reference_ohms;
     if (!(std::isfinite(r) && r > 0)) {
-      return Out::Fail("the reference impedance must be a positive number");
+      return Fail("the reference impedance must be a positive number");
     }
     r1 = r2 = r;
   }
@@ -88,7 +85,7 @@ Result<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
   for (std::size_t k = 0; k < mhz.size(); ++k) {
     const double f = mhz[k];
     if (!(std::isfinite(f) && f >= 0)) {
-      return Out::Fail("every frequency must be a number of at least 0 MHz");
+      return Fail("every frequency must be a number of at least 0 MHz");
     }
     const detail::ChainPoint p = detail::EvaluateChain(chain, kTwoPi * f, r1, r2);
     const std::complex<double> s21 = s21_numerator / p.den;
@@ -102,11 +99,11 @@ Result<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
                         std::isfinite(std::norm(out.s11[k])) &&
                         std::isfinite(std::norm(out.s22[k])) && std::isfinite(delay);
     if (!finite) {
-      return Out::Fail("the response at " + std::to_string(f) +
+      return Fail("the response at " + ShortText(f) +
                         " MHz lies beyond the range of numbers");
     }
   }
-  return Result<Response>::Ok(std::move(out));
+  return out;
 }
 
 }  // namespace vornel::analysis

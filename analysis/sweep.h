@@ -10,7 +10,7 @@
 
 #include "analysis/ladder_circuit.h"
 #include "analysis/response.h"
-#include "analysis/result.h"
+#include "base/expected.h"
 
 namespace vornel::analysis {
 
@@ -20,10 +20,10 @@ inline constexpr int kMaxSweepPoints = 1'000'000;
 // `points` frequencies in MHz from `min_mhz` to `max_mhz`, both included,
 // equally spaced. Fails unless 0 ≤ min < max, both finite, and 2 ≤ points ≤
 // kMaxSweepPoints.
-[[nodiscard]] Result<std::vector<double>> LinearMhz(double min_mhz, double max_mhz, int points);
+[[nodiscard]] Expected<std::vector<double>> LinearMhz(double min_mhz, double max_mhz, int points);
 
 // As LinearMhz, but equally spaced on a log scale; needs 0 < min.
-[[nodiscard]] Result<std::vector<double>> LogMhz(double min_mhz, double max_mhz, int points);
+[[nodiscard]] Expected<std::vector<double>> LogMhz(double min_mhz, double max_mhz, int points);
 
 struct SweepOptions {
   // Refer both ports to this impedance (ohms) instead of the ladder's own
@@ -35,7 +35,7 @@ struct SweepOptions {
 // in any order). The group delay is −d(arg S21)/dω from the derivative of the
 // chain product, not from differences. Fails on an invalid ladder or
 // reference, a bad frequency, or a response beyond the double range.
-[[nodiscard]] Result<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
+[[nodiscard]] Expected<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
                                      const SweepOptions& options = {});
 
 }  // namespace vornel::analysis

@@ -8,7 +8,7 @@
 
 #include "analysis/cutoff.h"
 #include "analysis/monte_carlo.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "analysis/sweep.h"
-#include "analysis/touchstone.h"
+#include "base/number_format.h"
+#include "base/quoted_text.h"
+#include "io/touchstone.h"
 #include "calc/number_text.h"
 #include "calc/plans.h"
-#include "cli/design.h"
 #include "cli/figure_of_response.h"
-#include "cli/quoted_text.h"
 #include "cli/response_analysis.h"
 #include "cli/response_formats.h"
 #include "cli/spice_netlist.h"
-#include "cli/synthesised_design.h"
+#include "design/design.h"
+#include "design/synthesised_design.h"
 
 namespace vornel::cli {
 namespace {
@@ -27,6 +27,9 @@ namespace {
 constexpr std::string_view kProgram = "vornel-ladder";
 constexpr std::string_view kUsageLine =
     "Usage: vornel-ladder [options] FAMILY ORDER FREQ_MHZ IMPEDANCE_OHMS\n";
+
+// A usage error saying `message`.
+tl::unexpected<Error> UsageError(std::string message) { return Fail(std::move(message), ErrorKind::Usage); }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -59,46 +62,49 @@ std::optional<Ladder> LadderFromName(std::string_view name) {
   return std::nullopt;
 }
 
-// Each option's effect on the options; the text says what is wrong with the
-// value, empty when it is fine.
-std::string SetHelp(Options& options, std::string_view) {
+// Each option's effect on the options, or a usage error saying what is
+// wrong with its value.
+Status SetHelp(Options& options, std::string_view) {
   options.action = Action::Help;
   return {};
 }
 
-std::string SetVersion(Options& options, std::string_view) {
+Status SetVersion(Options& options, std::string_view) {
   options.action = Action::Version;
   return {};
 }
 
-std::string SetSpice(Options& options, std::string_view) {
+Status SetSpice(Options& options, std::string_view) {
   options.spice = true;
   return {};
 }
 
-std::string SetFormat(Options& options, std::string_view value) {
+Status SetFormat(Options& options, std::string_view value) {
   const auto format = FormatFromName(value);
-  if (!format) return "unknown format " + QuotedText(value);
+  if (!format) return UsageError("unknown format " + QuotedText(value));
   options.format = *format;
   options.format_given = true;
   return {};
 }
 
-std::string SetLadder(Options& options, std::string_view value) {
+Status SetLadder(Options& options, std::string_view value) {
   options.ladder = LadderFromName(value);
-  return options.ladder ? std::string() : "unknown ladder " + QuotedText(value);
+  if (!options.ladder) return UsageError("unknown ladder " + QuotedText(value));
+  return {};
 }
 
-std::string SetStandard(Options& options, std::string_view value) {
+Status SetStandard(Options& options, std::string_view value) {
   options.series = SeriesFromName(value);
-  return options.series ? std::string() : "unknown series " + QuotedText(value);
+  if (!options.series) return UsageError("unknown series " + QuotedText(value));
+  return {};
 }
 
-// The load is read as the window reads the impedance.
-std::string SetLoad(Options& options, std::string_view value) {
+// The load is read as the window reads the impedance; the ratio to the
+// source bounds it.
+Status SetLoad(Options& options, std::string_view value) {
   const std::optional<double> ohms = NumericValue(value);
-  if (!ohms || !(*ohms >= 1)) {
-    return "--load needs a finite resistance of at least 1 ohm, not " + QuotedText(value);
+  if (!ohms || !(*ohms > 0) || !std::isfinite(*ohms)) {
+    return UsageError("--load needs a resistance above 0 ohms, not " + QuotedText(value));
   }
   options.load = *ohms;
   return {};
@@ -129,11 +135,11 @@ std::optional<Int> WholeFromText(std::string_view text, Int lo, Int hi) {
 // Reads `text` into `target` when `valid` holds for its number; otherwise
 // says that `what` must be `rule`.
 template <class Valid>
-std::string SetNumber(std::optional<double>& target, std::string_view text, std::string_view what,
+Status SetNumber(std::optional<double>& target, std::string_view text, std::string_view what,
                       std::string_view rule, Valid valid) {
   const std::optional<double> value = NumberFromText(text);
   if (!value || !valid(*value)) {
-    return std::string(what) + " must be " + std::string(rule) + ", not " + QuotedText(text);
+    return UsageError(std::string(what) + " must be " + std::string(rule) + ", not " + QuotedText(text));
   }
   target = value;
   return {};
@@ -144,125 +150,126 @@ bool NotNegative(double v) { return v >= 0; }
 // A tolerance: a part is never made 0 or negative.
 bool Tolerance(double v) { return v >= 0 && v < 100; }
 
-std::string SetResponseTable(Options& options, std::string_view) {
+Status SetResponseTable(Options& options, std::string_view) {
   options.response.table = true;
   return {};
 }
 
-std::string SetStart(Options& options, std::string_view value) {
+Status SetStart(Options& options, std::string_view value) {
   options.response.sweep_given = true;
   return SetNumber(options.response.start_mhz, value, "--start", "a frequency of 0 MHz or more",
                    NotNegative);
 }
 
-std::string SetStop(Options& options, std::string_view value) {
+Status SetStop(Options& options, std::string_view value) {
   options.response.sweep_given = true;
   return SetNumber(options.response.stop_mhz, value, "--stop", "a frequency above 0 MHz", Positive);
 }
 
-std::string SetPoints(Options& options, std::string_view value) {
+Status SetPoints(Options& options, std::string_view value) {
   options.response.sweep_given = true;
   const auto points = WholeFromText(value, 2, kMaxCliPoints);
   if (!points) {
-    return "--points must be a whole number from 2 to " + std::to_string(kMaxCliPoints) +
-           ", not " + QuotedText(value);
+    return UsageError("--points must be a whole number from 2 to " + std::to_string(kMaxCliPoints) +
+                      ", not " + QuotedText(value));
   }
   options.response.points = *points;
   return {};
 }
 
-std::string SetLinear(Options& options, std::string_view) {
+Status SetLinear(Options& options, std::string_view) {
   options.response.sweep_given = true;
   options.response.linear = true;
   return {};
 }
 
-std::string SetPlot(Options& options, std::string_view value) {
+Status SetPlot(Options& options, std::string_view value) {
   options.response.plot_path = value;
   return {};
 }
 
-std::string SetTouchstone(Options& options, std::string_view value) {
+Status SetTouchstone(Options& options, std::string_view value) {
   options.response.touchstone_path = value;
   return {};
 }
 
-std::string SetTouchstoneSet(Options& options, std::string_view value) {
+Status SetTouchstoneSet(Options& options, std::string_view value) {
   options.response.touchstone_set = ValueSetFromName(value);
-  return options.response.touchstone_set ? std::string() : "unknown value set " + QuotedText(value);
+  if (!options.response.touchstone_set) return UsageError("unknown value set " + QuotedText(value));
+  return {};
 }
 
-std::string SetInductorQ(Options& options, std::string_view value) {
+Status SetInductorQ(Options& options, std::string_view value) {
   return SetNumber(options.response.inductor_q, value, "--inductor-q", "a number above 0", Positive);
 }
 
-std::string SetQFrequency(Options& options, std::string_view value) {
+Status SetQFrequency(Options& options, std::string_view value) {
   return SetNumber(options.response.q_mhz, value, "--q-frequency", "a frequency above 0 MHz",
                    Positive);
 }
 
-std::string SetEsr(Options& options, std::string_view value) {
+Status SetEsr(Options& options, std::string_view value) {
   return SetNumber(options.response.esr_ohms, value, "--capacitor-esr", "0 ohms or more",
                    NotNegative);
 }
 
-std::string SetTolerance(Options& options, std::string_view value) {
-  std::string error = SetNumber(options.response.inductor_tolerance_percent, value, "--tolerance",
-                                "at least 0 and below 100 (%)", Tolerance);
+Status SetTolerance(Options& options, std::string_view value) {
+  Status set = SetNumber(options.response.inductor_tolerance_percent, value, "--tolerance",
+                         "at least 0 and below 100 (%)", Tolerance);
   options.response.capacitor_tolerance_percent = options.response.inductor_tolerance_percent;
-  return error;
+  return set;
 }
 
-std::string SetInductorTolerance(Options& options, std::string_view value) {
+Status SetInductorTolerance(Options& options, std::string_view value) {
   return SetNumber(options.response.inductor_tolerance_percent, value, "--inductor-tolerance",
                    "at least 0 and below 100 (%)", Tolerance);
 }
 
-std::string SetCapacitorTolerance(Options& options, std::string_view value) {
+Status SetCapacitorTolerance(Options& options, std::string_view value) {
   return SetNumber(options.response.capacitor_tolerance_percent, value, "--capacitor-tolerance",
                    "at least 0 and below 100 (%)", Tolerance);
 }
 
-std::string SetDistribution(Options& options, std::string_view value) {
+Status SetDistribution(Options& options, std::string_view value) {
   options.response.monte_carlo_settings_given = true;
   if (value == "uniform") {
     options.response.distribution = analysis::Distribution::Uniform;
   } else if (value == "normal") {
     options.response.distribution = analysis::Distribution::Normal;
   } else {
-    return "unknown distribution " + QuotedText(value);
+    return UsageError("unknown distribution " + QuotedText(value));
   }
   return {};
 }
 
-std::string SetTrials(Options& options, std::string_view value) {
+Status SetTrials(Options& options, std::string_view value) {
   options.response.monte_carlo_settings_given = true;
   const auto trials = WholeFromText(value, 1, kMaxCliTrials);
   if (!trials) {
-    return "--trials must be a whole number from 1 to " + std::to_string(kMaxCliTrials) +
-           ", not " + QuotedText(value);
+    return UsageError("--trials must be a whole number from 1 to " + std::to_string(kMaxCliTrials) +
+                      ", not " + QuotedText(value));
   }
   options.response.trials = *trials;
   return {};
 }
 
-std::string SetRandomState(Options& options, std::string_view value) {
+Status SetRandomState(Options& options, std::string_view value) {
   options.response.monte_carlo_settings_given = true;
   const auto state = WholeFromText<std::uint64_t>(value, 0, UINT64_MAX);
   if (!state) {
-    return "--random-state must be a whole number from 0 to " + std::to_string(UINT64_MAX) +
-           ", not " + QuotedText(value);
+    return UsageError("--random-state must be a whole number from 0 to " +
+                      std::to_string(UINT64_MAX) + ", not " + QuotedText(value));
   }
   options.response.random_state = *state;
   return {};
 }
 
-std::string SetYieldLimit(Options& options, std::string_view value) {
+Status SetYieldLimit(Options& options, std::string_view value) {
   options.response.monte_carlo_settings_given = true;
   std::optional<double> limit;
-  std::string error = SetNumber(limit, value, "--yield-limit", "above 0 (%)", Positive);
+  Status set = SetNumber(limit, value, "--yield-limit", "above 0 (%)", Positive);
   if (limit) options.response.yield_limit_percent = *limit;
-  return error;
+  return set;
 }
 
 struct OptionRow {
@@ -270,7 +277,7 @@ struct OptionRow {
   char letter;                  // the short form "-h", or '\0'
   std::string_view value_name;  // "table|csv|json"; empty for an option without a value
   std::string_view help;        // lines for --help, '\n' between them
-  std::string (*apply)(Options& options, std::string_view value);
+  Status (*apply)(Options& options, std::string_view value);
 };
 
 // clang-format off
@@ -307,7 +314,7 @@ constexpr OptionRow kOptionRows[] = {
    "write a plot of the response: |S21| and |S11|,\ngroup delay and step response of each value\n"
    "set, and with a tolerance the Monte Carlo\n5–95 % band", SetPlot},
   {"--touchstone", '\0', "FILE.s2p",
-   "write the response as a Touchstone v1 file\n(# MHZ S RI R, the source resistance)", SetTouchstone},
+   "write the response as a Touchstone file: version\n1 (# MHZ S RI R RS) with equal ends, else 2.0\nwith [Reference] RS RL, each port referred to\nits own end, so S21 is the one printed", SetTouchstone},
   {"--touchstone-set", '\0', "ideal|shown|standard",
    "the values of the Touchstone file\n(default ideal)", SetTouchstoneSet},
   {"--inductor-q", '\0', "Q", "give every inductor this Q (series resistance\nωL/Q, fixed at the Q's frequency)", SetInductorQ},
@@ -348,54 +355,52 @@ bool LooksLikeOption(std::string_view arg) {
   return arg.size() >= 2 && arg[0] == '-' && (arg[1] == '-' || IsAsciiLetter(arg[1]));
 }
 
-ParsedArguments Fail(std::string message) { return {Options{}, std::move(message)}; }
-
-// What is wrong with the response options together, or "".
-std::string ResponseOptionsError(const Options& options) {
+// Success when the response options go together, else what is wrong.
+Status CheckResponseOptions(const Options& options) {
   const ResponseOptions& r = options.response;
-  if (r.table && options.spice) return "--spice and --response exclude each other";
-  if (r.touchstone_set && !r.touchstone_path) return "--touchstone-set needs --touchstone";
+  if (r.table && options.spice) return UsageError("--spice and --response exclude each other");
+  if (r.touchstone_set && !r.touchstone_path) return UsageError("--touchstone-set needs --touchstone");
   if (r.touchstone_set == ValueSet::Standard && !options.series) {
-    return "--touchstone-set standard needs --standard";
+    return UsageError("--touchstone-set standard needs --standard");
   }
   if (!r.Wanted() && (r.sweep_given || r.inductor_q || r.esr_ohms || r.MonteCarlo())) {
-    return "the response options need --response, --plot or --touchstone";
+    return UsageError("the response options need --response, --plot or --touchstone");
   }
-  if (r.q_mhz && !r.inductor_q) return "--q-frequency needs --inductor-q";
-  if (r.MonteCarlo() && !r.table && !r.plot_path) return "a tolerance needs --response or --plot";
+  if (r.q_mhz && !r.inductor_q) return UsageError("--q-frequency needs --inductor-q");
+  if (r.MonteCarlo() && !r.table && !r.plot_path) return UsageError("a tolerance needs --response or --plot");
   if (r.monte_carlo_settings_given && !r.MonteCarlo()) {
-    return "--distribution, --trials, --random-state and --yield-limit need a tolerance";
+    return UsageError("--distribution, --trials, --random-state and --yield-limit need a tolerance");
   }
   if (r.plot_path && !plot::ImageFormatOf(std::string(*r.plot_path))) {
-    return "the plot file " + QuotedText(*r.plot_path) + " must end in .png or .svg";
+    return UsageError("the plot file " + QuotedText(*r.plot_path) + " must end in .png or .svg");
   }
   if (r.touchstone_path) {
     std::string extension = std::filesystem::path(std::string(*r.touchstone_path)).extension().string();
     for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (extension != ".s2p") {
-      return "the Touchstone file " + QuotedText(*r.touchstone_path) + " must end in .s2p";
+      return UsageError("the Touchstone file " + QuotedText(*r.touchstone_path) + " must end in .s2p");
     }
   }
   return {};
 }
 
-// Why a file cannot be written at `path` (its folder missing, not a folder
-// or not writable, or `path` a folder itself), or "".
-std::string UnwritablePath(std::string_view text) {
+// Success when a file can be written at `path`, else why not (its folder
+// missing, not a folder or not writable, or `path` a folder itself).
+Status CheckWritable(std::string_view text) {
   const std::filesystem::path path{std::string(text)};
   const std::string quoted = QuotedText(text);
-  if (path.filename().empty()) return "cannot write " + quoted + ": it ends in a slash";
+  if (path.filename().empty()) return UsageError("cannot write " + quoted + ": it ends in a slash");
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     const bool exists = std::filesystem::exists(folder, error);
-    return "cannot write " + quoted + ": " + QuotedText(folder.string()) +
-           (exists ? " is not a folder" : " does not exist");
+    return UsageError("cannot write " + quoted + ": " + QuotedText(folder.string()) +
+           (exists ? " is not a folder" : " does not exist"));
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "cannot write " + quoted + ": the folder is not writable";
+    return UsageError("cannot write " + quoted + ": the folder is not writable");
   }
-  if (std::filesystem::is_directory(path, error)) return "cannot write " + quoted + ": it is a folder";
+  if (std::filesystem::is_directory(path, error)) return UsageError("cannot write " + quoted + ": it is a folder");
   return {};
 }
 
@@ -419,7 +424,7 @@ std::optional<Family> FamilyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-ParsedArguments ParseArguments(std::span<const std::string_view> args) {
+Expected<Options> ParseArguments(std::span<const std::string_view> args) {
   Options options;
   std::vector<std::string_view> operands;
   bool options_ended = false;
@@ -438,32 +443,32 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
     const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, eq);
     const OptionRow* row = FindOption(name);
-    if (row == nullptr) return Fail("unknown option " + QuotedText(name));
+    if (row == nullptr) return UsageError("unknown option " + QuotedText(name));
     std::string_view value;
     if (row->value_name.empty()) {
-      if (eq != std::string_view::npos) return Fail(std::string(row->name) + " takes no value");
+      if (eq != std::string_view::npos) return UsageError(std::string(row->name) + " takes no value");
     } else if (eq != std::string_view::npos) {
       value = arg.substr(eq + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return Fail(std::string(row->name) + " needs a value: " + std::string(row->value_name));
+      return UsageError(std::string(row->name) + " needs a value: " + std::string(row->value_name));
     }
-    if (std::string error = row->apply(options, value); !error.empty()) return Fail(error);
+    if (Status set = row->apply(options, value); !set) return tl::unexpected(set.error());
     // GNU style: --help and --version win wherever they stand, once the
     // arguments before them were usable.
-    if (options.action != Action::Design) return {options, {}};
+    if (options.action != Action::Design) return options;
   }
 
-  if (options.spice && options.format_given) return Fail("--spice and --format exclude each other");
-  if (const std::string error = ResponseOptionsError(options); !error.empty()) return Fail(error);
-  if (operands.size() < 4) return Fail("missing argument");
-  if (operands.size() > 4) return Fail("too many arguments");
+  if (options.spice && options.format_given) return UsageError("--spice and --format exclude each other");
+  if (Status together = CheckResponseOptions(options); !together) return tl::unexpected(together.error());
+  if (operands.size() < 4) return UsageError("missing argument");
+  if (operands.size() > 4) return UsageError("too many arguments");
 
   const auto family = FamilyFromName(operands[0]);
-  if (!family) return Fail("unknown family " + QuotedText(operands[0]));
+  if (!family) return UsageError("unknown family " + QuotedText(operands[0]));
   const auto order = OrderFromText(operands[1]);
-  if (!order) return Fail("order must be a whole number from 2 to 20");
+  if (!order) return UsageError("order must be a whole number from 2 to 20");
   options.family = *family;
   options.order = *order;
   // A window button makes the design when its ends are equal; any other
@@ -472,13 +477,42 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args) {
   const bool equal_ends = !options.load || (source && *source == *options.load);
   options.plan = equal_ends ? FindPlan(*family, *order) : nullptr;
   if (options.plan && options.ladder && !Fills(options.plan->ladders, *options.ladder)) {
-    return Fail("this button does not fill the " + std::string(LadderName(*options.ladder)) +
+    return UsageError("this button does not fill the " + std::string(LadderName(*options.ladder)) +
                 " ladder");
   }
   options.frequency = operands[2];
   options.impedance = operands[3];
-  return {options, {}};
+  return options;
 }
+
+namespace {
+
+// The Touchstone file of the `set` values of `analysis`: referred to the
+// design's own ends, one reference (version 1) when they are equal, each
+// port its own (version 2.0) when they are not.
+Expected<std::string> TouchstoneFile(const Design& design, const ResponseAnalysis& analysis,
+                                     ValueSet set) {
+  const auto chosen = std::find_if(analysis.sets.begin(), analysis.sets.end(),
+                                   [&](const SetResponse& s) { return s.set == set; });
+  if (chosen == analysis.sets.end()) {
+    return Fail("the " + std::string(ValueSetName(set)) + " values could not be analysed");
+  }
+  const std::string comment =
+      "vornel-ladder: " + DesignName(design, analysis.ladder) + ", " +
+      std::string(LadderName(analysis.ladder)) + " ladder, " + chosen->name + " values\n" +
+      RoundTripText(design.frequency) + " MHz, source " + RoundTripText(analysis.source_ohms) +
+      " ohms, load " + RoundTripText(analysis.load_ohms) + " ohms, " +
+      (analysis.inductor_q ? "inductor Q " + RoundTripText(analysis.inductor_q->q) + " at " +
+                                 RoundTripText(analysis.inductor_q->mhz) + " MHz, "
+                           : std::string()) +
+      "capacitor ESR " + RoundTripText(analysis.esr_ohms) + " ohms" +
+      (analysis.source_ohms == analysis.load_ohms
+           ? std::string()
+           : "\nport 1 is referred to the source, port 2 to the load ([Reference])");
+  return io::TouchstoneText(chosen->result.sweep, comment);
+}
+
+}  // namespace
 
 std::string HelpText() {
   std::string text = std::string(kUsageLine) +
@@ -491,9 +525,11 @@ other design is synthesised, says so, and has neither boxes nor shown texts.
 
   FAMILY          bessel, gaussian or constant-k (or ベッセル, ガウシャン, 定Ｋ)
   ORDER           2 to 20
-  FREQ_MHZ        cut-off frequency in MHz, read as the window reads it
+  FREQ_MHZ        cut-off frequency in MHz (constant-k: its image cut-off),
+                  read as the window reads it, from 0.000001 (1 Hz) up
   IMPEDANCE_OHMS  source impedance in ohms, and the load's unless --load is
-                  given, read likewise
+                  given, read likewise, above 0; below the window's 1 MHz
+                  or 1 ohm the buttons' values are given without boxes
 
 The families:
   bessel      the all-pole function with the reverse Bessel polynomial as
@@ -540,26 +576,35 @@ and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
     }
   }
   text += R"(
-Exit status: 0 done; 1 input out of range (the window's two warnings go to
-standard error), a design whose values lie beyond the double range in the
-asked form or that cannot be analysed, or output not writable; 2 usage error,
-including an order or a ratio RL/RS out of range, a constant-k design with
-unequal ends, a ladder that cannot realise the ratio, and a plot or Touchstone
-file in a folder that cannot take it. A file is written whole, under a
-temporary name renamed at the end, or not at all.
+Numbers: values in full (the shortest text that reads back exactly); the
+response table's figures to six digits, each column in one notation; a
+sweep's ends as given and the frequencies between to 12 digits.
+
+Exit status: 0 done; 1 a design whose values lie beyond the double range in
+the asked form or that cannot be analysed, or output not writable; 2 usage
+error, including FREQ_MHZ or IMPEDANCE_OHMS out of range, an order or a
+ratio RL/RS out of range, a constant-k design with unequal ends, a ladder that
+cannot realise the ratio, and a plot or Touchstone file in a folder that
+cannot take it. Nothing goes to standard output unless the status is 0. Files
+are written under temporary names and renamed only once standard output is
+written too: a run that fails keeps none of them.
 )";
   return text;
 }
 
 RunResult RunDesigner(std::span<const std::string_view> args, const FigureRenderer& renderer) {
-  const auto usage_error = [](std::string_view message) {
-    const std::string usage = std::string(kProgram) + ": " + std::string(message) + "\n" +
-                              std::string(kUsageLine) + "Try 'vornel-ladder --help' for more.\n";
-    return RunResult{kExitUsage, {}, usage, {}};
+  // Every failure leaves by here: one line on standard error, a usage error
+  // with the usage after it, and the status of its kind.
+  const auto failed = [](const Error& error) {
+    std::string err = std::string(kProgram) + ": " + error.message + "\n";
+    if (error.kind == ErrorKind::Usage) {
+      err += std::string(kUsageLine) + "Try 'vornel-ladder --help' for more.\n";
+    }
+    return RunResult{ExitStatus(error.kind), {}, err, {}};
   };
-  const ParsedArguments parsed = ParseArguments(args);
-  if (!parsed.error.empty()) return usage_error(parsed.error);
-  const Options& options = parsed.options;
+  const Expected<Options> parsed = ParseArguments(args);
+  if (!parsed) return failed(parsed.error());
+  const Options& options = *parsed;
   if (options.action == Action::Help) return {kExitDone, HelpText(), {}, {}};
   if (options.action == Action::Version) {
     return {kExitDone, std::string(kProgram) + " " VORNEL_VERSION "\n", {}, {}};
@@ -568,24 +613,15 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
   // take them is a usage error, and nothing is written.
   for (const auto& path : {options.response.plot_path, options.response.touchstone_path}) {
     if (!path) continue;
-    if (const std::string problem = UnwritablePath(*path); !problem.empty()) return usage_error(problem);
+    if (Status writable = CheckWritable(*path); !writable) return failed(writable.error());
   }
 
-  const auto refuse = [](std::string_view reason) {
-    return RunResult{kExitUnwritable, {}, std::string(kProgram) + ": " + std::string(reason) + "\n", {}};
-  };
-  DesignOutcome outcome =
+  Expected<Design> designed =
       options.plan ? DesignLadder(*options.plan, options.frequency, options.impedance)
                    : SynthesiseLadder(options.family, options.order, options.frequency,
                                       options.impedance, options.load, options.ladder);
-  if (!outcome.usage_error.empty()) return usage_error(outcome.usage_error);
-  if (!outcome.failure.empty()) return refuse(outcome.failure);
-  if (!outcome.warnings.empty()) {
-    RunResult result{kExitOutOfRange, {}, {}, {}};
-    for (const std::string& warning : outcome.warnings) result.err += warning + "\n";
-    return result;
-  }
-  Design& design = outcome.design;
+  if (!designed) return failed(designed.error());
+  Design& design = *designed;
   if (options.series) AddStandardValues(design, *options.series);
 
   std::optional<Ladder> ladder = options.ladder;
@@ -598,15 +634,15 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
     design.elements = LadderElements(design, *ladder);
     std::erase_if(design.prototypes, [&](const LadderPrototype& p) { return p.ladder != *ladder; });
   }
-  if (const auto reason = UnprintableValue(design, options.series)) {
-    return refuse("cannot write this design: " + *reason);
+  if (Status printable = PrintableValues(design, options.series); !printable) {
+    return failed(Error{printable.error().kind, "cannot write this design: " + printable.error().message});
   }
 
   RunResult result{kExitDone, {}, {}, {}};
   if (options.spice) {
-    NetlistOutcome netlist = SpiceNetlist(design, *ladder);
-    if (!netlist.error.empty()) return refuse(netlist.error);
-    result.out = std::move(netlist.netlist);
+    Expected<std::string> netlist = SpiceNetlist(design, *ladder);
+    if (!netlist) return failed(netlist.error());
+    result.out = std::move(*netlist);
   } else if (!options.response.table) {
     result.out = FormatDesign(design, options.format, options.series);
   }
@@ -614,49 +650,31 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
 
   const ResponseOptions& wanted = options.response;
   const auto mhz = SweepMhz(design, wanted);
-  if (!mhz) return usage_error(mhz.error());
+  if (!mhz) return failed(mhz.error());
   if (wanted.plot_path && !(mhz->front() > 0)) {
-    return usage_error("a plot's log frequency axis cannot start at 0 MHz: give --start");
+    return failed(Error{ErrorKind::Usage, "a plot's log frequency axis cannot start at 0 MHz: give --start"});
   }
   auto analysed = AnalyseResponse(design, ResponseLadder(design, options.ladder), *mhz, wanted,
                                   options.series);
-  if (!analysed) return refuse("cannot analyse this design: " + analysed.error());
+  if (!analysed) {
+    return failed(Error{analysed.error().kind, "cannot analyse this design: " + analysed.error().message});
+  }
   const ResponseAnalysis& analysis = *analysed;
   if (wanted.table) result.out = FormatResponse(design, analysis, options.format);
 
   if (wanted.touchstone_path) {
-    const ValueSet set = wanted.touchstone_set.value_or(ValueSet::Ideal);
-    const auto chosen = std::find_if(analysis.sets.begin(), analysis.sets.end(),
-                                     [&](const SetResponse& s) { return s.set == set; });
-    if (chosen == analysis.sets.end()) {
-      return refuse("cannot write the Touchstone file: the " + std::string(ValueSetName(set)) +
-                    " values could not be analysed");
-    }
-    // Version 1 has one reference impedance for both ports: the source's.
-    const auto swept = analysis::Sweep(chosen->circuit, analysis.mhz,
-                                       {.reference_ohms = analysis.source_ohms});
-    if (!swept) return refuse("cannot write the Touchstone file: " + swept.error());
-    const std::string comment =
-        "vornel-ladder: " + DesignName(design, analysis.ladder) + ", " +
-        std::string(LadderName(analysis.ladder)) + " ladder, " + chosen->name + " values\n" +
-        RoundTripText(design.frequency) + " MHz, source " + RoundTripText(analysis.source_ohms) +
-        " ohms, load " + RoundTripText(analysis.load_ohms) + " ohms, " +
-        (analysis.inductor_q ? "inductor Q " + RoundTripText(analysis.inductor_q->q) + " at " +
-                                   RoundTripText(analysis.inductor_q->mhz) + " MHz, "
-                             : std::string()) +
-        "capacitor ESR " + RoundTripText(analysis.esr_ohms) + " ohms";
-    auto text = analysis::TouchstoneText(*swept, comment);
-    if (!text) return refuse("cannot write the Touchstone file: " + text.error());
-    result.files.push_back({std::string(*wanted.touchstone_path), std::move(text).value()});
+    Expected<std::string> text = TouchstoneFile(design, analysis, wanted.touchstone_set.value_or(ValueSet::Ideal));
+    if (!text) return failed(Error{text.error().kind, "cannot write the Touchstone file: " + text.error().message});
+    result.files.push_back({std::string(*wanted.touchstone_path), std::move(*text)});
   }
 
   if (wanted.plot_path) {
     auto figure = FigureOfResponse(design, analysis);
-    if (!figure) return refuse("cannot plot this design: " + figure.error());
-    if (!renderer) return refuse("cannot plot: this build of vornel-ladder has no plotting");
+    if (!figure) return failed(Error{figure.error().kind, "cannot plot this design: " + figure.error().message});
+    if (!renderer) return failed(Error{ErrorKind::Range, "cannot plot: this build of vornel-ladder has no plotting"});
     auto image = renderer(*figure, *plot::ImageFormatOf(std::string(*wanted.plot_path)));
-    if (!image) return refuse("cannot plot: " + image.error());
-    result.files.push_back({std::string(*wanted.plot_path), std::move(image).value()});
+    if (!image) return failed(Error{image.error().kind, "cannot plot: " + image.error().message});
+    result.files.push_back({std::string(*wanted.plot_path), std::move(*image)});
   }
   return result;
 }

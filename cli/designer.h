@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "calc/ladder_plan.h"
 #include "cli/output_formats.h"
 #include "cli/plot_loader.h"
@@ -19,11 +20,16 @@
 
 namespace vornel::cli {
 
+// The exit statuses, one name each.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitOutOfRange = 1;  // the window would show its warnings
-inline constexpr int kExitUnwritable = 1;  // a value would print as 0, inf or nan
-inline constexpr int kExitFailure = 1;     // standard output could not be written
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailure = 1;  // a design, analysis or output that could not be had
+inline constexpr int kExitUsage = 2;    // arguments the program cannot take
+
+// The exit status of a run that failed with `kind`: the one place where the
+// kinds of failure meet the statuses.
+[[nodiscard]] constexpr int ExitStatus(ErrorKind kind) {
+  return kind == ErrorKind::Usage ? kExitUsage : kExitFailure;
+}
 
 enum class Action { Design, Help, Version };
 
@@ -43,12 +49,6 @@ struct Options {
   ResponseOptions response;
 };
 
-// Options, or the reason they are unusable.
-struct ParsedArguments {
-  Options options;
-  std::string error;  // empty when the arguments are usable
-};
-
 // The family of "bessel", "gaussian", "constant-k" (ASCII letters in either
 // case) or of the captions "ベッセル", "ガウシャン", "定Ｋ", "定ｋ".
 [[nodiscard]] std::optional<Family> FamilyFromName(std::string_view name);
@@ -58,8 +58,9 @@ struct ParsedArguments {
 // "--" and a name or "-" and a letter, so an argument such as "-5" is an
 // operand. --help and -h win wherever they stand, unless an argument before
 // them is already wrong. `plan` is the window's button when ORDER is 2 to 9
-// and the ends are equal (no --load, or one of the impedance's value).
-[[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args);
+// and the ends are equal (no --load, or one of the impedance's value). A
+// usage error when the arguments are unusable.
+[[nodiscard]] Expected<Options> ParseArguments(std::span<const std::string_view> args);
 
 // A file to write once the run has succeeded.
 struct OutputFile {

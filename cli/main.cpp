@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vornel-ladder: the command-line designer. All the work is in RunDesigner;
-// the output is written only once it is complete, the files asked for first,
-// and every byte of it is accounted for: a write that fails or falls short
-// gives exit status 1 and one line on standard error.
+// the output is written only once it is complete, and every byte of it is
+// accounted for: a write that fails or falls short gives exit status 1 and
+// one line on standard error. The files asked for are written to temporary
+// names first and renamed over their own only once standard output is
+// written too, so a run that fails keeps none of them.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,13 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/atomic_file.h"
+#include "base/atomic_file.h"
 #include "cli/designer.h"
 #include "cli/plot_loader.h"
 
 namespace {
 
-// Writes all of `text` to `fd`, retrying short writes and interruptions.
+// Writes all of `text` to `fd`, retrying short writes and interruptions, and
+// waiting whenever a descriptor in non-blocking mode is not ready for more.
 // Returns 0 when everything was written, else the errno of the failure.
 // write(2) is used rather than stdio so that no failure can hide inside a
 // buffer that a later fflush finds empty.
@@ -27,12 +31,24 @@ namespace {
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) return errno;
+        continue;
+      }
       return errno;
     }
     if (written == 0) return EIO;  // no progress and no reason given
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+// One line on standard error and the failure status. Nothing more can be
+// done when standard error fails too; the status says it.
+int Failed(const std::string& message) {
+  (void)WriteAll(STDERR_FILENO, "vornel-ladder: " + message + "\n");
+  return vornel::cli::kExitFailure;
 }
 
 }  // namespace
@@ -47,21 +63,16 @@ int main(int argc, char** argv) {
   const vornel::cli::RunResult result =
       vornel::cli::RunDesigner(args, vornel::cli::PlotModuleRenderer());
 
-  // The files first, all or none, so that a run that says nothing on
-  // standard output has written nothing either.
-  std::vector<vornel::analysis::FileContents> files;
+  std::vector<vornel::FileContents> files;
   for (const vornel::cli::OutputFile& file : result.files) files.push_back({file.path, file.contents});
-  if (const auto failed = vornel::analysis::WriteFilesAtomically(files)) {
-    (void)WriteAll(STDERR_FILENO, "vornel-ladder: " + *failed + "\n");
-    return vornel::cli::kExitFailure;
-  }
+  vornel::Expected<vornel::PendingFiles> pending = vornel::PendingFiles::Write(files);
+  if (!pending) return Failed(pending.error().message);
 
   if (const int error = WriteAll(STDOUT_FILENO, result.out); error != 0) {
-    const std::string line =
-        "vornel-ladder: cannot write standard output: " + std::string(std::strerror(error)) + "\n";
-    // Nothing more can be done when standard error fails too; the status says it.
-    (void)WriteAll(STDERR_FILENO, line);
-    return vornel::cli::kExitFailure;
+    return Failed("cannot write standard output: " + std::string(std::strerror(error)));
+  }
+  if (vornel::Status committed = pending->Commit(); !committed) {
+    return Failed(committed.error().message);
   }
   if (WriteAll(STDERR_FILENO, result.err) != 0 && result.status == vornel::cli::kExitDone) {
     return vornel::cli::kExitFailure;

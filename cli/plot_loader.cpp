@@ -12,7 +12,7 @@
 namespace vornel::cli {
 namespace {
 
-using Rendered = analysis::Result<std::string>;
+using Rendered = Expected<std::string>;
 
 // Where the module may be, best first.
 std::vector<std::filesystem::path> ModuleCandidates() {
@@ -65,10 +65,10 @@ FigureRenderer PlotModuleRenderer() {
   return [](const plot::ResponseFigure& figure, plot::ImageFormat format) {
     std::string why;
     const plot::PlotModuleRender render = LoadRender(why);
-    if (render == nullptr) return Rendered::Fail("plotting is not available: " + why);
+    if (render == nullptr) return Rendered(Fail("plotting is not available: " + why));
     std::string bytes, error;
-    if (!render(figure, format, bytes, error)) return Rendered::Fail(error);
-    return Rendered::Ok(std::move(bytes));
+    if (!render(figure, format, bytes, error)) return Rendered(Fail(error));
+    return Rendered(std::move(bytes));
   };
 }
 

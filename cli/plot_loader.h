@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "analysis/result.h"
+#include "base/expected.h"
 #include "plot/response_figure.h"
 
 namespace vornel::cli {
 
 // Draws a figure into an image file's bytes, or says why it cannot.
 using FigureRenderer =
-    std::function<analysis::Result<std::string>(const plot::ResponseFigure&, plot::ImageFormat)>;
+    std::function<Expected<std::string>(const plot::ResponseFigure&, plot::ImageFormat)>;
 
 // The renderer of the plot module that belongs to the running program: the
 // module beside the program (a build folder), else in the installed library

@@ -6,35 +6,40 @@
 
 #include "analysis/cutoff.h"
 #include "analysis/sweep.h"
+#include "base/number_format.h"
 #include "calc/number_text.h"
-#include "cli/output_formats.h"
 
 namespace vornel::cli {
 namespace {
 
 using analysis::LadderCircuit;
-using analysis::Result;
 
-// Points of the passband grid on which a set's group-delay variation is
-// taken, as Monte Carlo takes a trial's.
-constexpr int kDelayPoints = 201;
+// The significant digits of the frequencies between a sweep's ends: as many
+// as a person reads, more only where neighbours would otherwise meet.
+constexpr int kFrequencyDigits = 12;
+constexpr int kDoubleDigits = 17;
+
+// clang-format off
+// Steps of a "round" span within one decade, ascending.
+constexpr double kRoundSteps[] = {1.0, 2.0, 2.5, 5.0, 10.0};
+// clang-format on
 
 // The value of `e` in µH or pF in `set`, or why it has none.
-Result<double> ElementValueIn(const DesignedElement& e, ValueSet set) {
+Expected<double> ElementValueIn(const DesignedElement& e, ValueSet set) {
   switch (set) {
-    case ValueSet::Ideal: return Result<double>::Ok(e.value);
+    case ValueSet::Ideal: return e.value;
     case ValueSet::Shown: {
       const std::optional<double> shown = NumericValue(e.shown);
       if (!shown || !(*shown > 0) || !std::isfinite(*shown)) {
-        return Result<double>::Fail(ElementDescription(e) + " shows no positive value");
+        return Fail(ElementDescription(e) + " shows no positive value");
       }
-      return Result<double>::Ok(*shown);
+      return *shown;
     }
     case ValueSet::Standard:
-      if (!e.standard) return Result<double>::Fail(ElementDescription(e) + " has no standard value");
-      return Result<double>::Ok(Scaled(*e.standard));
+      if (!e.standard) return Fail(ElementDescription(e) + " has no standard value");
+      return Scaled(*e.standard);
   }
-  return Result<double>::Fail("unknown value set");
+  return Fail("unknown value set");
 }
 
 // `circuit` with the losses `options` ask for; the Q's frequency is
@@ -45,77 +50,84 @@ LadderCircuit WithLosses(LadderCircuit circuit, const ResponseOptions& options, 
   return circuit;
 }
 
-// The largest minus the smallest group delay from DC to `cutoff_mhz`, ns.
-std::optional<double> DelayVariation(const LadderCircuit& circuit, double cutoff_mhz) {
-  const auto grid = analysis::LinearMhz(0, cutoff_mhz, kDelayPoints);
-  if (!grid) return std::nullopt;
-  const auto swept = analysis::Sweep(circuit, *grid);
-  if (!swept) return std::nullopt;
-  const auto [lo, hi] = std::minmax_element(swept->group_delay_ns.begin(), swept->group_delay_ns.end());
-  return *hi - *lo;
+// The smallest round number (kRoundSteps times a power of ten) ≥ `value` > 0.
+double RoundUp(double value) {
+  const double decade = std::pow(10.0, std::floor(std::log10(value)));
+  for (const double step : kRoundSteps) {
+    if (step * decade >= value) return step * decade;
+  }
+  return 10 * decade;
 }
 
-// Everything about one set, or why it cannot be had.
-Result<SetResponse> AnalyseSet(ValueSet set, std::string name, LadderCircuit circuit,
-                               const std::vector<double>& mhz) {
-  auto response = analysis::Sweep(circuit, mhz);
-  if (!response) return Result<SetResponse>::Fail(response.error());
-  SetResponse out{set, std::move(name), std::move(circuit), std::move(response).value(),
-                  std::nullopt, std::nullopt, std::nullopt};
-  if (const auto cutoff = analysis::CutoffMhz(out.circuit)) {
-    out.cutoff_mhz = *cutoff;
-    out.delay_variation_ns = DelayVariation(out.circuit, *cutoff);
+// `grid` with every point but the given ends rounded to the fewest digits
+// from kFrequencyDigits up that keep the points strictly ascending.
+std::vector<double> Rounded(const std::vector<double>& grid, bool start_given, bool stop_given) {
+  for (int digits = kFrequencyDigits; digits < kDoubleDigits; ++digits) {
+    std::vector<double> rounded = grid;
+    for (std::size_t k = 0; k < rounded.size(); ++k) {
+      const bool given = (k == 0 && start_given) || (k + 1 == rounded.size() && stop_given);
+      if (!given) rounded[k] = RoundedToDigits(rounded[k], digits);
+    }
+    if (std::adjacent_find(rounded.begin(), rounded.end(), std::greater_equal<>()) == rounded.end()) {
+      return rounded;
+    }
   }
-  if (const auto step = analysis::StepResponse::Of(out.circuit)) {
-    if (const auto metrics = step->Metrics()) out.step = *metrics;
-  }
-  return Result<SetResponse>::Ok(std::move(out));
+  return grid;
 }
 
 }  // namespace
 
-Result<LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder, ValueSet set) {
-  using Out = Result<LadderCircuit>;
+Expected<LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder, ValueSet set) {
   const std::vector<DesignedElement> elements = LadderElements(design, ladder);
-  if (elements.empty()) return Out::Fail("the design has no " + std::string(LadderName(ladder)) + " ladder");
+  if (elements.empty()) return Fail("the design has no " + std::string(LadderName(ladder)) + " ladder");
   LadderCircuit circuit{SourceOhms(design), LoadOhms(design), {}};
   for (const DesignedElement& e : elements) {
-    const Result<double> value = ElementValueIn(e, set);
-    if (!value) return Out::Fail(value.error());
+    const Expected<double> value = ElementValueIn(e, set);
+    if (!value) return tl::unexpected(value.error());
     circuit.elements.push_back({e.kind == ElementKind::Inductor ? analysis::ElementType::SeriesInductor
                                                                 : analysis::ElementType::ShuntCapacitor,
                                 *value, std::nullopt, 0.0});
   }
-  if (const auto problem = analysis::Validate(circuit)) return Out::Fail(*problem);
-  return Out::Ok(std::move(circuit));
+  if (Status valid = analysis::Validate(circuit); !valid) return tl::unexpected(valid.error());
+  return circuit;
 }
 
-Result<std::vector<double>> SweepMhz(const Design& design, const ResponseOptions& options) {
-  const double start = options.start_mhz.value_or(design.frequency / 100);
-  const double stop = options.stop_mhz.value_or(design.frequency * 10);
+Expected<std::vector<double>> SweepMhz(const Design& design, const ResponseOptions& options) {
+  const double start = options.start_mhz.value_or(RoundedToDigits(design.frequency / 100, kFrequencyDigits));
+  const double stop = options.stop_mhz.value_or(RoundedToDigits(design.frequency * 10, kFrequencyDigits));
   if (!(start < stop)) {
-    return Result<std::vector<double>>::Fail(
-        "the sweep's start (" + RoundTripText(start) + " MHz" +
-        (options.start_mhz ? "" : ", f/100") + ") is not below its stop (" + RoundTripText(stop) +
-        " MHz" + (options.stop_mhz ? "" : ", 10 × f") + ")");
+    return Fail("the sweep's start (" + ShortText(start) + " MHz" +
+                    (options.start_mhz ? "" : ", f/100") + ") is not below its stop (" +
+                    ShortText(stop) + " MHz" + (options.stop_mhz ? "" : ", 10 × f") + ")",
+                ErrorKind::Usage);
   }
   if (!options.linear && !(start > 0)) {
-    return Result<std::vector<double>>::Fail("a log sweep cannot start at 0 MHz (give --linear)");
+    return Fail("a log sweep cannot start at 0 MHz (give --linear)", ErrorKind::Usage);
   }
   auto grid = options.linear ? analysis::LinearMhz(start, stop, options.points)
                              : analysis::LogMhz(start, stop, options.points);
-  if (!grid) return Result<std::vector<double>>::Fail("unusable sweep: " + grid.error());
+  if (!grid) return Fail("unusable sweep: ", Error{ErrorKind::Usage, grid.error().message});
   // A range beyond what the chain can take in rad/µs shows as a failed
   // sweep later; the list itself must be finite throughout.
   if (!std::all_of(grid->begin(), grid->end(), [](double f) { return std::isfinite(f); })) {
-    return Result<std::vector<double>>::Fail("the sweep lies beyond the double range");
+    return Fail("the sweep lies beyond the double range", ErrorKind::Usage);
   }
-  return grid;
+  return Rounded(*grid, options.start_mhz.has_value(), options.stop_mhz.has_value());
 }
 
 Ladder ResponseLadder(const Design& design, std::optional<Ladder> chosen) {
   if (chosen) return *chosen;
   return design.elements.empty() ? Ladder::SeriesFirst : design.elements.front().ladder;
+}
+
+double StepSpanNs(const std::vector<SetResponse>& sets) {
+  double settling = 0, delay = 0;
+  for (const SetResponse& s : sets) {
+    if (s.result.figures.step) settling = std::max(settling, s.result.figures.step->settling_ns);
+    for (const double d : s.result.sweep.group_delay_ns) delay = std::max(delay, d);
+  }
+  const double span = settling > 0 ? 2 * settling : 10 * delay;
+  return span > 0 && std::isfinite(span) ? RoundUp(span) : 1.0;
 }
 
 analysis::MonteCarloOptions MonteCarloSettings(const ResponseOptions& options) {
@@ -129,58 +141,67 @@ analysis::MonteCarloOptions MonteCarloSettings(const ResponseOptions& options) {
   return settings;
 }
 
-Result<ResponseAnalysis> AnalyseResponse(const Design& design, Ladder ladder,
-                                         std::vector<double> mhz, const ResponseOptions& options,
-                                         std::optional<Series> series) {
-  using Out = Result<ResponseAnalysis>;
+Expected<ResponseAnalysis> AnalyseResponse(const Design& design, Ladder ladder,
+                                           std::vector<double> mhz, const ResponseOptions& options,
+                                           std::optional<Series> series) {
   ResponseAnalysis out{ladder, SourceOhms(design), LoadOhms(design), std::nullopt,
-                       options.esr_ohms.value_or(0.0), std::move(mhz), {}, {}, std::nullopt};
+                       options.esr_ohms.value_or(0.0), std::move(mhz), {}, {}, {}, std::nullopt};
 
-  const Result<LadderCircuit> ideal = ValueSetLadder(design, ladder, ValueSet::Ideal);
-  if (!ideal) return Out::Fail("cannot analyse the ideal values: " + ideal.error());
+  const Expected<LadderCircuit> ideal = ValueSetLadder(design, ladder, ValueSet::Ideal);
+  if (!ideal) return Fail("cannot analyse the ideal values: ", ideal.error());
   if (options.inductor_q) {
     double q_mhz = 0;
     if (options.q_mhz) {
       q_mhz = *options.q_mhz;
     } else {
       // The Q is stated at the lossless ideal ladder's own cut-off.
-      const Result<double> cutoff = analysis::CutoffMhz(*ideal);
-      if (!cutoff) return Out::Fail("cannot find the cut-off to take the Q at: " + cutoff.error());
+      const Expected<double> cutoff = analysis::CutoffMhz(*ideal);
+      if (!cutoff) return Fail("cannot find the cut-off to take the Q at: ", cutoff.error());
       q_mhz = *cutoff;
     }
     out.inductor_q = analysis::InductorQ{*options.inductor_q, q_mhz};
   }
   const double q_mhz = out.inductor_q ? out.inductor_q->mhz : 0.0;
 
-  // A synthesised design has no box and so no shown texts.
+  // A design without boxes has no shown texts.
   std::vector<std::pair<ValueSet, std::string>> wanted = {{ValueSet::Ideal, "ideal"}};
-  if (!design.synthesised) wanted.emplace_back(ValueSet::Shown, "shown");
+  if (design.Shown()) wanted.emplace_back(ValueSet::Shown, "shown");
   if (series) wanted.emplace_back(ValueSet::Standard, std::string(SeriesName(*series)));
   for (auto& [set, name] : wanted) {
-    const Result<LadderCircuit> lossless = ValueSetLadder(design, ladder, set);
-    Result<SetResponse> analysed =
-        lossless ? AnalyseSet(set, name, WithLosses(*lossless, options, q_mhz), out.mhz)
-                 : Result<SetResponse>::Fail(lossless.error());
+    const Expected<LadderCircuit> lossless = ValueSetLadder(design, ladder, set);
+    const LadderCircuit circuit = lossless ? WithLosses(*lossless, options, q_mhz) : LadderCircuit{};
+    Expected<analysis::Characterisation> analysed =
+        lossless ? analysis::Characterise(circuit, out.mhz, {}) : tl::unexpected(lossless.error());
     if (analysed) {
-      out.sets.push_back(std::move(analysed).value());
+      out.sets.push_back({set, name, circuit, std::move(*analysed)});
     } else if (set == ValueSet::Ideal) {
-      return Out::Fail("cannot analyse the ideal values: " + analysed.error());
+      return Fail("cannot analyse the ideal values: ", analysed.error());
     } else {
-      out.omitted.push_back({name, analysed.error()});
+      out.omitted.push_back({name, analysed.error().message});
     }
   }
+
+  // A plot samples every set's step response, and the band, on one grid.
+  const double span = StepSpanNs(out.sets);
+  out.step_ns.resize(kStepSamples);
+  for (int i = 0; i < kStepSamples; ++i) out.step_ns[i] = span * i / (kStepSamples - 1);
 
   if (options.MonteCarlo()) {
     const ValueSet around = series ? ValueSet::Standard : ValueSet::Ideal;
     const auto nominal = std::find_if(out.sets.begin(), out.sets.end(),
                                       [&](const SetResponse& s) { return s.set == around; });
-    if (nominal == out.sets.end()) return Out::Fail("Monte Carlo has no nominal values to start from");
+    if (nominal == out.sets.end()) return Fail("Monte Carlo has no nominal values to start from");
     const analysis::MonteCarloOptions settings = MonteCarloSettings(options);
-    auto report = analysis::RunMonteCarlo(nominal->circuit, settings);
-    if (!report) return Out::Fail("Monte Carlo failed: " + report.error());
-    out.monte_carlo = MonteCarloResult{nominal->name, settings, std::move(report).value()};
+    // One run gives the spread and, for a plot, the band of the same trials.
+    const bool banded = options.plot_path.has_value();
+    const auto grid = [&](const std::vector<double>& points) {
+      return banded ? std::span<const double>(points) : std::span<const double>();
+    };
+    auto report = analysis::RunMonteCarlo(nominal->circuit, settings, grid(out.mhz), grid(out.step_ns));
+    if (!report) return Fail("Monte Carlo failed: ", report.error());
+    out.monte_carlo = MonteCarloResult{nominal->name, settings, std::move(*report)};
   }
-  return Out::Ok(std::move(out));
+  return out;
 }
 
 }  // namespace vornel::cli

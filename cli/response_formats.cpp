@@ -1,51 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/response_formats.h"
 
-#include <array>
-#include <charconv>
+#include <nlohmann/json.hpp>
+
 #include <vector>
+
+#include "base/number_format.h"
+#include "design/plan_ladder.h"
+#include "io/text_columns.h"
 
 namespace vornel::cli {
 namespace {
 
 using Row = std::vector<std::string>;
-
-std::string ShortOrDash(const std::optional<double>& value) {
-  return value ? ShortText(*value) : "-";
-}
-
-std::string JsonNumber(const std::optional<double>& value) {
-  return value ? RoundTripText(*value) : "null";
-}
+using Json = nlohmann::ordered_json;
+// A number of a table, or none for a figure that does not exist.
+using Cell = std::optional<double>;
 
 std::string_view DistributionName(analysis::Distribution d) {
   return d == analysis::Distribution::Uniform ? "uniform" : "normal";
 }
+
+bool ConstantK(const Design& design) {
+  return (design.plan ? design.plan->family : design.family) == Family::ConstantK &&
+         (design.plan || design.synthesised);
+}
+
+// What the table calls a cut-off: a constant-K design's is its half-power
+// point, named apart from its image cut-off.
+std::string CutoffName(const Design& design) { return ConstantK(design) ? "half-power" : "cut-off"; }
 
 // The quantities of one set's sweep, point by point.
 struct SweepColumns {
   std::vector<double> s21_db, s21_deg, s11_db, s11_deg;
 };
 SweepColumns Columns(const SetResponse& set) {
-  return {analysis::Db(set.response.s21), analysis::PhaseDegrees(set.response.s21),
-          analysis::Db(set.response.s11), analysis::PhaseDegrees(set.response.s11)};
+  const analysis::Response& r = set.result.sweep;
+  return {analysis::Db(r.s21), analysis::PhaseDegrees(r.s21), analysis::Db(r.s11),
+          analysis::PhaseDegrees(r.s11)};
 }
 
-// The "set figures" lines of the table.
-std::vector<Row> SetFigureRows(const ResponseAnalysis& analysis) {
-  std::vector<Row> rows = {{"set", "cut-off MHz", "overshoot %", "rise ns", "settling ns",
-                            "passband delay variation ns"}};
-  for (const SetResponse& s : analysis.sets) {
-    const auto step = [&](double analysis::StepMetrics::*field) -> std::optional<double> {
-      return s.step ? std::optional<double>((*s.step).*field) : std::nullopt;
-    };
-    rows.push_back({s.name, ShortOrDash(s.cutoff_mhz),
-                    ShortOrDash(step(&analysis::StepMetrics::overshoot_percent)),
-                    ShortOrDash(step(&analysis::StepMetrics::rise_ns)),
-                    ShortOrDash(step(&analysis::StepMetrics::settling_ns)),
-                    ShortOrDash(s.delay_variation_ns)});
+// `header` and `rows` of labels and numbers as aligned columns, each
+// column of numbers in one notation.
+std::string Table(Row header, const std::vector<std::pair<std::string, std::vector<Cell>>>& rows) {
+  std::vector<Row> texts = {std::move(header)};
+  for (const auto& [label, cells] : rows) texts.push_back({label});
+  const std::size_t columns = rows.empty() ? 0 : rows.front().second.size();
+  for (std::size_t c = 0; c < columns; ++c) {
+    std::vector<double> present;
+    for (const auto& row : rows) {
+      if (row.second[c]) present.push_back(*row.second[c]);
+    }
+    const std::vector<std::string> column = ColumnTexts(present);
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      texts[r + 1].push_back(rows[r].second[c] ? column[next++] : "-");
+    }
   }
-  return rows;
+  return io::AlignedColumns(texts);
+}
+
+// The figures of every set: cut-off, overshoot, rise, settling and delay variation.
+std::string SetFigures(const Design& design, const ResponseAnalysis& analysis) {
+  std::vector<std::pair<std::string, std::vector<Cell>>> rows;
+  for (const SetResponse& s : analysis.sets) {
+    const analysis::Figures& f = s.result.figures;
+    const auto step = [&](double analysis::StepMetrics::*field) -> Cell {
+      return f.step ? Cell((*f.step).*field) : std::nullopt;
+    };
+    rows.push_back({s.name,
+                    {f.cutoff_mhz, step(&analysis::StepMetrics::overshoot_percent),
+                     step(&analysis::StepMetrics::rise_ns), step(&analysis::StepMetrics::settling_ns),
+                     f.delay_variation_ns}});
+  }
+  return Table({"set", CutoffName(design) + " MHz", "overshoot %", "rise ns", "settling ns",
+                "passband delay variation ns"},
+               rows);
 }
 
 // "Monte Carlo around the ideal values: 1000 uniform trials, inductors ±5 %,
@@ -58,11 +88,11 @@ std::string MonteCarloHeading(const MonteCarloResult& mc) {
          std::to_string(mc.options.random_state);
 }
 
-std::string SpreadJson(const analysis::Spread& s) {
-  return "{\"min\": " + RoundTripText(s.min) + ", \"p5\": " + RoundTripText(s.p5) +
-         ", \"median\": " + RoundTripText(s.median) + ", \"p95\": " + RoundTripText(s.p95) +
-         ", \"max\": " + RoundTripText(s.max) + "}";
+Json SpreadJson(const analysis::Spread& s) {
+  return {{"min", s.min}, {"p5", s.p5}, {"median", s.median}, {"p95", s.p95}, {"max", s.max}};
 }
+
+Json OrNull(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
 }  // namespace
 
@@ -96,12 +126,16 @@ std::string LossText(const ResponseAnalysis& analysis) {
   return text.empty() ? "lossless" : text;
 }
 
-std::string ShortText(double value) {
-  if (value == 0) return "0";  // never "-0"
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::general, 6);
-  return std::string(buffer.data(), result.ptr);
+std::string NormalisationText(const Design& design, const ResponseAnalysis& analysis) {
+  const std::string design_cutoff = ShortText(DesignCutoffMhz(design.frequency)) + " MHz";
+  if (ConstantK(design)) {
+    const std::optional<double> half_power =
+        analysis.sets.empty() ? std::nullopt : analysis.sets.front().result.figures.cutoff_mhz;
+    return "image cut-off f × 6.28 ÷ 2π = " + design_cutoff + ", half-power point " +
+           (half_power ? ShortText(*half_power) + " MHz" : std::string("none")) + "; ";
+  }
+  if (!design.plan) return {};
+  return "normalised to cut-off = f × 6.28 ÷ 2π = " + design_cutoff + "; ";
 }
 
 std::string FormatResponseTable(const Design& design, const ResponseAnalysis& analysis) {
@@ -109,113 +143,111 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
                     std::string(LadderName(analysis.ladder)) + " ladder, " +
                     RoundTripText(design.frequency) + " MHz, " +
                     TerminationText(analysis.source_ohms, analysis.load_ohms) + ", " +
-                    LossText(analysis) + "\n\n";
-  out += AlignedColumns(SetFigureRows(analysis));
+                    LossText(analysis) + "\n";
+  if (ConstantK(design)) {
+    const std::string normalisation = NormalisationText(design, analysis);
+    out += normalisation.substr(0, normalisation.size() - 2) + "\n";
+  }
+  out += "\n" + SetFigures(design, analysis);
   for (const OmittedSet& o : analysis.omitted) out += o.name + ": not analysed, " + o.reason + "\n";
 
   if (const auto& mc = analysis.monte_carlo) {
     out += "\n" + MonteCarloHeading(*mc) + "\n";
-    std::vector<Row> rows = {{"", "min", "5 %", "median", "95 %", "max"}};
     const auto spread_row = [](std::string name, const analysis::Spread& s) {
-      return Row{std::move(name), ShortText(s.min),   ShortText(s.p5),
-                 ShortText(s.median), ShortText(s.p95), ShortText(s.max)};
+      return std::pair{std::move(name), std::vector<Cell>{s.min, s.p5, s.median, s.p95, s.max}};
     };
-    rows.push_back(spread_row("cut-off MHz", mc->report.cutoff_mhz));
-    rows.push_back(spread_row("passband delay variation ns", mc->report.delay_variation_ns));
-    rows.push_back(spread_row("overshoot %", mc->report.overshoot_percent));
-    out += AlignedColumns(rows);
-    out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with a cut-off within ±" +
+    out += Table({"", "min", "5 %", "median", "95 %", "max"},
+                 {spread_row(CutoffName(design) + " MHz", mc->report.cutoff_mhz),
+                  spread_row("passband delay variation ns", mc->report.delay_variation_ns),
+                  spread_row("overshoot %", mc->report.overshoot_percent)});
+    out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with a " +
+           (ConstantK(design) ? "half-power point" : "cut-off") + " within ±" +
            ShortText(mc->options.cutoff_limit_percent) + " % of " +
-           ShortText(mc->report.nominal.cutoff_mhz) + " MHz\n";
+           ShortText(*mc->report.nominal.cutoff_mhz) + " MHz\n";
   }
 
-  std::vector<Row> rows = {{"set", "MHz", "|S21| dB", "S21 deg", "|S11| dB", "S11 deg", "delay ns"}};
+  std::vector<std::pair<std::string, std::vector<Cell>>> rows;
   for (const SetResponse& s : analysis.sets) {
     const SweepColumns c = Columns(s);
-    for (std::size_t i = 0; i < s.response.size(); ++i) {
-      rows.push_back({s.name, ShortText(s.response.mhz[i]), ShortText(c.s21_db[i]),
-                      ShortText(c.s21_deg[i]), ShortText(c.s11_db[i]), ShortText(c.s11_deg[i]),
-                      ShortText(s.response.group_delay_ns[i])});
+    const analysis::Response& r = s.result.sweep;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      rows.push_back({s.name, {r.mhz[i], c.s21_db[i], c.s21_deg[i], c.s11_db[i], c.s11_deg[i],
+                               r.group_delay_ns[i]}});
     }
   }
-  return out + "\n" + AlignedColumns(rows);
+  return out + "\n" + Table({"set", "MHz", "|S21| dB", "S21 deg", "|S11| dB", "S11 deg", "delay ns"}, rows);
 }
 
 std::string FormatResponseCsv(const ResponseAnalysis& analysis) {
   std::string out = "set,mhz,s21_db,s21_deg,s11_db,s11_deg,group_delay_ns\n";
   for (const SetResponse& s : analysis.sets) {
     const SweepColumns c = Columns(s);
-    const std::string name = CsvField(s.name);
-    for (std::size_t i = 0; i < s.response.size(); ++i) {
-      out += name + ',' + RoundTripText(s.response.mhz[i]) + ',' + RoundTripText(c.s21_db[i]) +
-             ',' + RoundTripText(c.s21_deg[i]) + ',' + RoundTripText(c.s11_db[i]) + ',' +
-             RoundTripText(c.s11_deg[i]) + ',' + RoundTripText(s.response.group_delay_ns[i]) + '\n';
+    const analysis::Response& r = s.result.sweep;
+    const std::string name = io::CsvField(s.name);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      out += name + ',' + RoundTripText(r.mhz[i]) + ',' + RoundTripText(c.s21_db[i]) + ',' +
+             RoundTripText(c.s21_deg[i]) + ',' + RoundTripText(c.s11_db[i]) + ',' +
+             RoundTripText(c.s11_deg[i]) + ',' + RoundTripText(r.group_delay_ns[i]) + '\n';
     }
   }
   return out;
 }
 
 std::string FormatResponseJson(const Design& design, const ResponseAnalysis& analysis) {
-  std::string out = "{\n";
+  Json json = Json::object();
   if (design.plan) {
-    out += "  \"family\": " + JsonString(FamilyName(design.plan->family)) + ",\n";
-    out += "  \"order\": " + std::to_string(design.plan->order) + ",\n";
-    out += "  \"button\": " + JsonString(CommandName(design.plan->button)) + ",\n";
+    json["family"] = FamilyName(design.plan->family);
+    json["order"] = design.plan->order;
+    json["button"] = CommandName(design.plan->button);
   }
-  out += "  \"frequency_mhz\": " + RoundTripText(design.frequency) + ",\n";
-  out += "  \"ladder\": " + JsonString(LadderName(analysis.ladder)) + ",\n";
-  out += "  \"source_ohms\": " + RoundTripText(analysis.source_ohms) + ",\n";
-  out += "  \"load_ohms\": " + RoundTripText(analysis.load_ohms) + ",\n";
-  out += "  \"inductor_q\": " +
-         (analysis.inductor_q ? "{\"q\": " + RoundTripText(analysis.inductor_q->q) +
-                                    ", \"mhz\": " + RoundTripText(analysis.inductor_q->mhz) + "}"
-                              : std::string("null")) +
-         ",\n";
-  out += "  \"capacitor_esr_ohms\": " + RoundTripText(analysis.esr_ohms) + ",\n";
-  out += "  \"sets\": [";
-  const char* separator = "\n";
+  json["frequency_mhz"] = design.frequency;
+  if (ConstantK(design)) json["image_cutoff_mhz"] = DesignCutoffMhz(design.frequency);
+  json["ladder"] = LadderName(analysis.ladder);
+  json["source_ohms"] = analysis.source_ohms;
+  json["load_ohms"] = analysis.load_ohms;
+  json["inductor_q"] = analysis.inductor_q
+                           ? Json{{"q", analysis.inductor_q->q}, {"mhz", analysis.inductor_q->mhz}}
+                           : Json(nullptr);
+  json["capacitor_esr_ohms"] = analysis.esr_ohms;
+  Json sets = Json::array();
   for (const SetResponse& s : analysis.sets) {
     const SweepColumns c = Columns(s);
+    const analysis::Figures& f = s.result.figures;
     const auto step = [&](double analysis::StepMetrics::*field) {
-      return JsonNumber(s.step ? std::optional<double>((*s.step).*field) : std::nullopt);
+      return f.step ? Json((*f.step).*field) : Json(nullptr);
     };
-    out += separator;
-    separator = ",\n";
-    out += "    {\"name\": " + JsonString(s.name) + ", \"cutoff_mhz\": " + JsonNumber(s.cutoff_mhz) +
-           ", \"overshoot_percent\": " + step(&analysis::StepMetrics::overshoot_percent) +
-           ", \"rise_ns\": " + step(&analysis::StepMetrics::rise_ns) +
-           ", \"settling_ns\": " + step(&analysis::StepMetrics::settling_ns) +
-           ", \"delay_variation_ns\": " + JsonNumber(s.delay_variation_ns) + ",\n";
-    out += "     \"mhz\": " + JsonNumbers(s.response.mhz) + ",\n";
-    out += "     \"s21_db\": " + JsonNumbers(c.s21_db) + ",\n";
-    out += "     \"s21_deg\": " + JsonNumbers(c.s21_deg) + ",\n";
-    out += "     \"s11_db\": " + JsonNumbers(c.s11_db) + ",\n";
-    out += "     \"s11_deg\": " + JsonNumbers(c.s11_deg) + ",\n";
-    out += "     \"group_delay_ns\": " + JsonNumbers(s.response.group_delay_ns) + "}";
+    sets.push_back({{"name", s.name},
+                    {"cutoff_mhz", OrNull(f.cutoff_mhz)},
+                    {"overshoot_percent", step(&analysis::StepMetrics::overshoot_percent)},
+                    {"rise_ns", step(&analysis::StepMetrics::rise_ns)},
+                    {"settling_ns", step(&analysis::StepMetrics::settling_ns)},
+                    {"delay_variation_ns", OrNull(f.delay_variation_ns)},
+                    {"mhz", s.result.sweep.mhz},
+                    {"s21_db", c.s21_db},
+                    {"s21_deg", c.s21_deg},
+                    {"s11_db", c.s11_db},
+                    {"s11_deg", c.s11_deg},
+                    {"group_delay_ns", s.result.sweep.group_delay_ns}});
   }
-  out += "\n  ],\n  \"omitted\": [";
-  separator = "";
-  for (const OmittedSet& o : analysis.omitted) {
-    out += separator;
-    separator = ", ";
-    out += "{\"name\": " + JsonString(o.name) + ", \"reason\": " + JsonString(o.reason) + "}";
-  }
-  out += "]";
+  json["sets"] = std::move(sets);
+  Json omitted = Json::array();
+  for (const OmittedSet& o : analysis.omitted) omitted.push_back({{"name", o.name}, {"reason", o.reason}});
+  json["omitted"] = std::move(omitted);
   if (const auto& mc = analysis.monte_carlo) {
-    out += ",\n  \"monte_carlo\": {\n";
-    out += "    \"around\": " + JsonString(mc->around) + ",\n";
-    out += "    \"trials\": " + std::to_string(mc->options.trials) + ",\n";
-    out += "    \"distribution\": " + JsonString(DistributionName(mc->options.distribution)) + ",\n";
-    out += "    \"inductor_tolerance_percent\": " + RoundTripText(mc->options.inductor_tolerance_percent) + ",\n";
-    out += "    \"capacitor_tolerance_percent\": " + RoundTripText(mc->options.capacitor_tolerance_percent) + ",\n";
-    out += "    \"random_state\": " + std::to_string(mc->options.random_state) + ",\n";
-    out += "    \"cutoff_mhz\": " + SpreadJson(mc->report.cutoff_mhz) + ",\n";
-    out += "    \"delay_variation_ns\": " + SpreadJson(mc->report.delay_variation_ns) + ",\n";
-    out += "    \"overshoot_percent\": " + SpreadJson(mc->report.overshoot_percent) + ",\n";
-    out += "    \"yield_limit_percent\": " + RoundTripText(mc->options.cutoff_limit_percent) + ",\n";
-    out += "    \"yield_percent\": " + RoundTripText(mc->report.yield_percent) + "\n  }";
+    json["monte_carlo"] = {
+        {"around", mc->around},
+        {"trials", mc->options.trials},
+        {"distribution", DistributionName(mc->options.distribution)},
+        {"inductor_tolerance_percent", mc->options.inductor_tolerance_percent},
+        {"capacitor_tolerance_percent", mc->options.capacitor_tolerance_percent},
+        {"random_state", mc->options.random_state},
+        {"cutoff_mhz", SpreadJson(mc->report.cutoff_mhz)},
+        {"delay_variation_ns", SpreadJson(mc->report.delay_variation_ns)},
+        {"overshoot_percent", SpreadJson(mc->report.overshoot_percent)},
+        {"yield_limit_percent", mc->options.cutoff_limit_percent},
+        {"yield_percent", mc->report.yield_percent}};
   }
-  return out + "\n}\n";
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string FormatResponse(const Design& design, const ResponseAnalysis& analysis, Format format) {

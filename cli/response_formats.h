@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "cli/design.h"
 #include "cli/output_formats.h"
 #include "cli/response_analysis.h"
+#include "design/design.h"
 
 namespace vornel::cli {
 
@@ -22,12 +22,16 @@ namespace vornel::cli {
 // "lossless" when there are none.
 [[nodiscard]] std::string LossText(const ResponseAnalysis& analysis);
 
-// At most six significant digits, for reading ("9.99493", "1.2e-05", "0").
-[[nodiscard]] std::string ShortText(double value);
+// What the design's f means, ending in "; ", or "" for a design that says
+// nothing of it: "normalised to cut-off = f × 6.28 ÷ 2π = 9.99493 MHz; ", and
+// for constant-K, whose f × 6.28 ÷ 2π is an image cut-off, that and the
+// ideal values' half-power point.
+[[nodiscard]] std::string NormalisationText(const Design& design, const ResponseAnalysis& analysis);
 
 // A header, each set's cut-off and step figures, the Monte Carlo spread and
 // yield, then one line per set and frequency: |S21| and |S11| in dB and
-// degrees, and the group delay in ns. Figures that do not exist show as "-".
+// degrees, and the group delay in ns. Figures that do not exist show as "-";
+// each column keeps to one notation.
 [[nodiscard]] std::string FormatResponseTable(const Design& design, const ResponseAnalysis& analysis);
 
 // One line per set and frequency, as the table's last part, every number in

@@ -9,15 +9,9 @@
 #include <string_view>
 
 #include "analysis/monte_carlo.h"
+#include "design/design.h"
 
 namespace vornel::cli {
-
-// The element values a response is worked out for.
-enum class ValueSet {
-  Ideal,     // each element's exact value
-  Shown,     // each box's text as the window shows it, read back as a number
-  Standard,  // each element's nearest standard value (--standard)
-};
 
 // The most frequencies of a sweep and the most Monte Carlo trials the
 // command line takes: enough for any plot or table, and a run that ends.
@@ -62,11 +56,5 @@ struct ResponseOptions {
     return inductor_tolerance_percent.has_value() || capacitor_tolerance_percent.has_value();
   }
 };
-
-// "ideal", "shown" or "standard", as the options name them.
-[[nodiscard]] std::string_view ValueSetName(ValueSet set);
-
-// The set named "ideal", "shown" or "standard"; nullopt for anything else.
-[[nodiscard]] std::optional<ValueSet> ValueSetFromName(std::string_view name);
 
 }  // namespace vornel::cli

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
-#include "cli/output_formats.h"
+#include "base/number_format.h"
+#include "base/units.h"
 
 namespace vornel::cli {
 namespace {
@@ -57,20 +57,20 @@ std::string PassbandComment(const Design& design) {
          " dB below the power available from the source\n";
 }
 
-NetlistOutcome Refuse(std::string reason) {
-  return {{}, "cannot write this design as a netlist: " + std::move(reason)};
+tl::unexpected<Error> Refuse(std::string reason) {
+  return Fail("cannot write this design as a netlist: " + std::move(reason));
 }
 
 }  // namespace
 
-NetlistOutcome SpiceNetlist(const Design& design, Ladder ladder) {
+Expected<std::string> SpiceNetlist(const Design& design, Ladder ladder) {
   const std::vector<DesignedElement> elements = LadderElements(design, ladder);
   const std::string r = RoundTripText(design.impedance);
-  const double hertz = design.frequency * 1e6;
+  const double hertz = design.frequency * kHertzPerMegahertz;
   const double sweep_start = hertz / 100;
   const double sweep_stop = hertz * 100;
   if (!IsUsable(sweep_start) || !IsUsable(sweep_stop) ||
-      !std::isfinite(2 * std::numbers::pi * sweep_stop)) {
+      !std::isfinite(kTwoPi * sweep_stop)) {
     return Refuse("its sweep up to 100 × " + RoundTripText(design.frequency) +
                   " MHz lies beyond the double range");
   }
@@ -126,7 +126,7 @@ NetlistOutcome SpiceNetlist(const Design& design, Ladder ladder) {
   out += "RL out 0 " + RoundTripText(LoadOhms(design)) + "\n";
   out += ".ac dec 200 " + RoundTripText(sweep_start) + " " + RoundTripText(sweep_stop) + "\n";
   out += ".end\n";
-  return {out, {}};
+  return out;
 }
 
 }  // namespace vornel::cli

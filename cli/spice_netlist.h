@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/design.h"
+#include "design/design.h"
 
 namespace vornel::cli {
 
@@ -16,13 +16,9 @@ namespace vornel::cli {
 // sweep from f/100 to 100·f (200 points per decade) and .end. Series elements
 // join successive nodes, shunt capacitors go from a node to ground (0).
 // Uses each element's standard value when it has one, else its exact value.
-// `error` says why no netlist could be written: an element value in henries
-// or farads, or a sweep limit, that is not a normal positive double, or a
-// sweep whose angular frequency 2π·f overflows (the simulator works in ω).
-struct NetlistOutcome {
-  std::string netlist;
-  std::string error;  // empty when `netlist` is usable
-};
-[[nodiscard]] NetlistOutcome SpiceNetlist(const Design& design, Ladder ladder);
+// Fails, saying why, when an element value in henries or farads, or a sweep
+// limit, is not a normal positive double, or the sweep's angular frequency
+// 2π·f overflows (the simulator works in ω).
+[[nodiscard]] Expected<std::string> SpiceNetlist(const Design& design, Ladder ladder);
 
 }  // namespace vornel::cli

@@ -4,7 +4,8 @@
 // standard error only otherwise; never "inf" or "nan" in either (outside
 // the quotes of an echoed argument); and every value the output holds,
 // in any format, the netlist included, a positive finite number, with the
-// netlist's a normal double. Every number of a response table and of a
+// netlist's a normal double; a design's table, CSV and JSON hold the same
+// numbers. Every number of a response table and of a
 // Touchstone file is finite, files come only with exit status 0, and a plot
 // is a figure the plot library takes. Nothing is ever written: the files
 // stay in the run's result, and plots go to a renderer that only checks.
@@ -27,9 +28,11 @@
 
 #include "cli/designer.h"
 #include "plot/response_figure.h"
-#include "tests/cli/json_check.h"
+#include "tests/support/json.h"
 
 namespace {
+
+using vornel::testing::Member;
 
 [[noreturn]] void Fail(std::string_view what, std::string_view detail) {
   std::fprintf(stderr, "cli_fuzz: %.*s [%.*s]\n", static_cast<int>(what.size()), what.data(),
@@ -140,12 +143,12 @@ void CheckCsv(const std::string& out) {
 void CheckJson(const std::string& out) {
   const auto json = vornel::testing::ParseJson(out);
   if (!json) Fail("the JSON output does not parse", out);
-  for (const auto& e : json->Member("elements").items) {
+  for (const auto& e : Member(*json, "elements")) {
     for (const std::string_view key : {"value", "standard"}) {
-      const auto& member = e.Member(key);
-      if (member.kind == vornel::testing::Json::Null && key == "standard") continue;
-      if (!(member.kind == vornel::testing::Json::Number && std::isfinite(member.number) &&
-            member.number > 0)) {
+      const auto& member = Member(e, key);
+      if (member.is_null() && key == "standard") continue;
+      if (!(member.is_number() && std::isfinite(member.get<double>()) &&
+            member.get<double>() > 0)) {
         Fail("a JSON value is not a positive finite number", out);
       }
     }
@@ -193,17 +196,76 @@ void CheckTouchstone(const std::string& text) {
   if (!options_seen) Fail("a Touchstone file without its option line", text);
 }
 
+// The numbers of a design's elements in order, each value followed by its
+// standard value when there is one, read from a table, a CSV or a JSON
+// output: the same arguments must give the same numbers in all three.
+std::vector<double> TableNumbers(const std::string& out) {
+  std::vector<double> numbers;
+  std::istringstream words(out);
+  std::string previous;
+  for (std::string word; words >> word; previous = word) {
+    if (word == "µH" || word == "pF") numbers.push_back(Number(previous));
+  }
+  return numbers;
+}
+
+std::vector<double> CsvNumbers(const std::string& out) {
+  std::vector<std::string> lines = Split(out, '\n');
+  if (lines.back().empty()) lines.pop_back();
+  const std::vector<std::string> header = Split(lines.front(), ',');
+  const auto value =
+      static_cast<std::size_t>(std::find(header.begin(), header.end(), "value") - header.begin());
+  const bool standard = header.back() != "unit";
+  std::vector<double> numbers;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], ',');
+    numbers.push_back(Number(fields[value]));
+    if (standard && !fields.back().empty()) numbers.push_back(Number(fields.back()));
+  }
+  return numbers;
+}
+
+std::vector<double> JsonNumbers(const std::string& out) {
+  std::vector<double> numbers;
+  const auto json = vornel::testing::ParseJson(out);
+  if (!json) Fail("the JSON output does not parse", out);
+  for (const auto& e : Member(*json, "elements")) {
+    numbers.push_back(Member(e, "value").get<double>());
+    if (!Member(e, "standard").is_null()) numbers.push_back(Member(e, "standard").get<double>());
+  }
+  return numbers;
+}
+
 // Stands in for the plot module: takes the figure only when the plot
 // library would draw it, and says no inf or nan in its texts.
-vornel::analysis::Result<std::string> CheckFigure(const vornel::plot::ResponseFigure& figure,
+vornel::Expected<std::string> CheckFigure(const vornel::plot::ResponseFigure& figure,
                                                   vornel::plot::ImageFormat) {
-  if (const auto problem = vornel::plot::Validate(figure)) Fail("a figure the plot library refuses", *problem);
+  if (const auto drawable = vornel::plot::Validate(figure); !drawable) {
+    Fail("a figure the plot library refuses", drawable.error().message);
+  }
   const auto& t = figure.texts;
   for (const std::string* text : {&t.title, &t.frequency_axis, &t.magnitude_axis, &t.delay_axis,
                                   &t.time_axis, &t.step_axis, &t.s21_label, &t.s11_label}) {
     if (SaysInfOrNan(*text)) Fail("a figure text says inf or nan", *text);
   }
-  return vornel::analysis::Result<std::string>::Ok("figure");
+  return vornel::Expected<std::string>("figure");
+}
+
+// A design's table, and the same arguments asked for CSV and JSON: every
+// element's value and standard value is the same number in all three.
+void CheckFormatsAgree(const std::vector<std::string_view>& args, const std::string& table) {
+  for (const std::string_view arg : args) {
+    if (arg.starts_with("--format") || arg.starts_with("--response")) return;
+  }
+  const std::vector<double> expect = TableNumbers(table);
+  for (const std::string_view format : {"--format=csv", "--format=json"}) {
+    std::vector<std::string_view> again = {format};
+    again.insert(again.end(), args.begin(), args.end());
+    const vornel::cli::RunResult other = vornel::cli::RunDesigner(again, CheckFigure);
+    if (other.status != vornel::cli::kExitDone) Fail("a table's design fails in another format", other.err);
+    const std::vector<double> got = format == "--format=csv" ? CsvNumbers(other.out) : JsonNumbers(other.out);
+    if (got != expect) Fail("the table and another format give different numbers", table + other.out);
+  }
 }
 
 // Whether `args` ask for more Monte Carlo trials or frequencies than a quick
@@ -288,6 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckResponseCsv(out);
   } else if (!out.starts_with("Usage:") && !out.starts_with("vornel-ladder ")) {
     CheckTable(out);
+    CheckFormatsAgree(args, out);
   }
   return 0;
 }

@@ -36,7 +36,7 @@
 #include "calc/number_text.h"
 #include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
-#include "worked_presses.h"
+#include "tests/support/worked_presses.h"
 
 namespace vornel {
 namespace {
@@ -333,8 +333,8 @@ PressTexts CheckPress(const LadderPlan& plan, std::string_view frequency,
 }
 
 // The worked press of `button` at exactly f and R, if there is one.
-const fuzz::WorkedPress* FindWorkedPress(Command button, double f, double r) {
-  for (const fuzz::WorkedPress& press : fuzz::kWorkedPresses) {
+const testing::WorkedPress* FindWorkedPress(Command button, double f, double r) {
+  for (const testing::WorkedPress& press : testing::kWorkedPresses) {
     if (press.button == button && ReferenceReading(press.f) == f &&
         ReferenceReading(press.r) == r) {
       return &press;
@@ -344,9 +344,9 @@ const fuzz::WorkedPress* FindWorkedPress(Command button, double f, double r) {
 }
 
 void CheckWorkedPress(const LadderPlan& plan, const PressTexts& texts, double f, double r) {
-  const fuzz::WorkedPress* press = FindWorkedPress(plan.button, f, r);
+  const testing::WorkedPress* press = FindWorkedPress(plan.button, f, r);
   if (press == nullptr) return;
-  for (const fuzz::WorkedBox& expect : press->boxes) {
+  for (const testing::WorkedBox& expect : press->boxes) {
     const auto shown = texts.find(expect.box);
     if (shown == texts.end() || shown->second != expect.text) {
       Fail("a worked example came out differently",

@@ -15,7 +15,7 @@ extern "C" [[gnu::visibility("default")]] bool vornel_plot_module_render(
     const ResponseFigure& figure, ImageFormat format, std::string& bytes, std::string& error) {
   auto rendered = vornel::plot::RenderResponseFigure(figure, format);
   if (!rendered) {
-    error = rendered.error();
+    error = rendered.error().message;
     return false;
   }
   bytes = std::move(rendered).value();

@@ -18,18 +18,18 @@ bool StrictlyAscending(std::span<const double> values) {
 
 // What is wrong with one list of keys (frequencies or times) and the values
 // over it, or nothing.
-analysis::Status CheckSeries(std::string_view what, std::span<const double> keys,
+Status CheckSeries(std::string_view what, std::span<const double> keys,
                              std::initializer_list<std::span<const double>> values,
                              bool positive_keys) {
   const std::string name(what);
-  if (keys.empty()) return name + " has no points";
-  if (!AllFinite(keys) || !StrictlyAscending(keys)) return name + " keys are not ascending";
-  if (positive_keys && !(keys.front() > 0)) return name + " starts at a frequency of 0 or below";
+  if (keys.empty()) return Fail(name + " has no points");
+  if (!AllFinite(keys) || !StrictlyAscending(keys)) return Fail(name + " keys are not ascending");
+  if (positive_keys && !(keys.front() > 0)) return Fail(name + " starts at a frequency of 0 or below");
   for (const std::span<const double> v : values) {
-    if (v.size() != keys.size()) return name + " values and keys differ in number";
-    if (!AllFinite(v)) return name + " holds a value that is not finite";
+    if (v.size() != keys.size()) return Fail(name + " values and keys differ in number");
+    if (!AllFinite(v)) return Fail(name + " holds a value that is not finite");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -44,30 +44,43 @@ std::optional<ImageFormat> ImageFormatOf(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-analysis::Status Validate(const ResponseFigure& figure) {
-  if (figure.curves.empty()) return "the figure has no curves";
+Status Validate(const ResponseFigure& figure) {
+  if (figure.curves.empty()) return Fail("the figure has no curves");
   for (const FigureCurves& c : figure.curves) {
-    if (auto e = CheckSeries("the frequency response of " + c.name, c.mhz,
-                             {c.s21_db, c.s11_db, c.group_delay_ns}, true)) {
+    if (Status e = CheckSeries("the frequency response of " + c.name, c.mhz,
+                             {c.s21_db, c.s11_db, c.group_delay_ns}, true); !e) {
       return e;
     }
-    if (auto e = CheckSeries("the step response of " + c.name, c.step_ns, {c.step_volts}, false)) {
+    if (Status e = CheckSeries("the step response of " + c.name, c.step_ns, {c.step_volts}, false); !e) {
       return e;
     }
   }
   if (const auto& b = figure.bands) {
-    if (auto e = CheckSeries("the band's frequency response", b->mhz,
+    if (Status e = CheckSeries("the band's frequency response", b->mhz,
                              {b->s21_db.low, b->s21_db.high, b->s11_db.low, b->s11_db.high,
                               b->group_delay_ns.low, b->group_delay_ns.high},
-                             true)) {
+                             true);
+        !e) {
       return e;
     }
-    if (auto e = CheckSeries("the band's step response", b->step_ns,
-                             {b->step_volts.low, b->step_volts.high}, false)) {
+    if (Status e = CheckSeries("the band's step response", b->step_ns,
+                             {b->step_volts.low, b->step_volts.high}, false);
+        !e) {
       return e;
     }
   }
-  return std::nullopt;
+  return {};
+}
+
+FigureBands BandFigure(std::string name, const analysis::MonteCarloBands& bands,
+                       std::vector<double> mhz, std::vector<double> ns) {
+  return {std::move(name),
+          std::move(mhz),
+          {bands.s21_db.p5, bands.s21_db.p95},
+          {bands.s11_db.p5, bands.s11_db.p95},
+          {bands.group_delay_ns.p5, bands.group_delay_ns.p95},
+          std::move(ns),
+          {bands.step_volts.p5, bands.step_volts.p95}};
 }
 
 }  // namespace vornel::plot

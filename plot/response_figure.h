@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result.h"
+#include "analysis/monte_carlo.h"
+#include "base/expected.h"
 
 namespace vornel::plot {
 
@@ -70,9 +71,14 @@ enum class ImageFormat { Png, Svg };
 // in any case; nullopt for any other.
 [[nodiscard]] std::optional<ImageFormat> ImageFormatOf(const std::filesystem::path& path);
 
-// Nothing when `figure` can be drawn; otherwise what is wrong: no curves, a
+// The band of a Monte Carlo run, worked out at `mhz` and `ns`, as a figure's
+// band named `name`.
+[[nodiscard]] FigureBands BandFigure(std::string name, const analysis::MonteCarloBands& bands,
+                                     std::vector<double> mhz, std::vector<double> ns);
+
+// Success when `figure` can be drawn; otherwise what is wrong: no curves, a
 // curve or band whose lists differ in length or are empty, a frequency not
 // positive or not ascending, a time not ascending, or a value not finite.
-[[nodiscard]] analysis::Status Validate(const ResponseFigure& figure);
+[[nodiscard]] Status Validate(const ResponseFigure& figure);
 
 }  // namespace vornel::plot

@@ -336,19 +336,18 @@ void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure) {
   DrawStepPanel(plot, step, figure);
 }
 
-analysis::Result<std::string> RenderResponseFigure(const ResponseFigure& figure,
-                                                   ImageFormat format, ImageSize size) {
-  using Out = analysis::Result<std::string>;
-  if (const auto problem = Validate(figure)) return Out::Fail("cannot draw the figure: " + *problem);
+Expected<std::string> RenderResponseFigure(const ResponseFigure& figure, ImageFormat format,
+                                           ImageSize size) {
+  if (Status drawable = Validate(figure); !drawable) return Fail("cannot draw the figure: ", drawable.error());
   if (size.width < 1 || size.height < 1 || size.width > kMaxImageSide ||
       size.height > kMaxImageSide) {
-    return Out::Fail("an image side must be 1 to " + std::to_string(kMaxImageSide) + " pixels");
+    return Fail("an image side must be 1 to " + std::to_string(kMaxImageSide) + " pixels");
   }
 
   const QuietQt quiet;
   const OffscreenApplication application;
   if (!OffscreenApplication::Usable()) {
-    return Out::Fail("cannot draw: the program runs Qt without widgets");
+    return Fail("cannot draw: the program runs Qt without widgets");
   }
   QCustomPlot plot;
   plot.resize(size.width, size.height);
@@ -364,7 +363,7 @@ analysis::Result<std::string> RenderResponseFigure(const ResponseFigure& figure,
     painter.setRenderHint(QPainter::Antialiasing);
     plot.toPainter(&painter, size.width, size.height);
     painter.end();
-    if (!image.save(&buffer, "PNG")) return Out::Fail("cannot encode the figure as PNG");
+    if (!image.save(&buffer, "PNG")) return Fail("cannot encode the figure as PNG");
   } else {
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
@@ -373,12 +372,12 @@ analysis::Result<std::string> RenderResponseFigure(const ResponseFigure& figure,
     generator.setResolution(96);  // the size in mm that the pixels make on a usual screen
     generator.setTitle(Text(figure.texts.title));
     QCPPainter painter;
-    if (!painter.begin(&generator)) return Out::Fail("cannot encode the figure as SVG");
+    if (!painter.begin(&generator)) return Fail("cannot encode the figure as SVG");
     painter.setMode(QCPPainter::pmVectorized);
     plot.toPainter(&painter, size.width, size.height);
     painter.end();
   }
-  return Out::Ok(bytes.toStdString());
+  return bytes.toStdString();
 }
 
 }  // namespace vornel::plot

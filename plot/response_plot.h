@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/result.h"
+#include "base/expected.h"
 #include "plot/response_figure.h"
 
 class QCustomPlot;
@@ -38,7 +38,7 @@ void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure);
 // (no display needed), with Qt's messages kept off standard error. Fails on a
 // figure that Validate rejects, a size outside 1 .. kMaxImageSide, when a
 // QCoreApplication that is not a QApplication runs, or when encoding fails.
-[[nodiscard]] analysis::Result<std::string> RenderResponseFigure(const ResponseFigure& figure,
+[[nodiscard]] Expected<std::string> RenderResponseFigure(const ResponseFigure& figure,
                                                                  ImageFormat format,
                                                                  ImageSize size = {});
 
@@ -46,7 +46,7 @@ void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure);
 // through a temporary file renamed over `path` once complete, so `path` never
 // holds a partial image. Fails as RenderResponseFigure, on an unknown
 // extension, or when the file cannot be written (the message says why).
-[[nodiscard]] analysis::Status WriteResponseFigure(const ResponseFigure& figure,
+[[nodiscard]] Status WriteResponseFigure(const ResponseFigure& figure,
                                                    const std::filesystem::path& path,
                                                    ImageSize size = {});
 

@@ -3,15 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "analysis/cutoff.h"
 #include "analysis/ladder_circuit.h"
-#include "analysis/plan_ladder.h"
-#include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/number_text.h"
 #include "calc/run_ladder_plan.h"
+#include "design/plan_ladder.h"
 
 namespace vornel::response {
 namespace {
@@ -54,16 +51,17 @@ ElementType FirstElement(Ladder ladder) {
   return ladder == Ladder::SeriesFirst ? ElementType::SeriesInductor : ElementType::ShuntCapacitor;
 }
 
+Curves CurvesOf(const analysis::Response& sweep, std::vector<double> step_volts) {
+  return {analysis::Db(sweep.s21), analysis::Db(sweep.s11), sweep.group_delay_ns,
+          std::move(step_volts)};
+}
+
 // The sweep and step samples of `ladder` at `mhz` and `ns`.
-analysis::Result<Curves> CurvesOf(const LadderCircuit& ladder, const std::vector<double>& mhz,
-                                  const std::vector<double>& ns) {
-  using Out = analysis::Result<Curves>;
-  const auto sweep = analysis::Sweep(ladder, mhz);
-  if (!sweep) return Out::Fail(sweep.error());
-  const auto step = analysis::StepResponse::Of(ladder);
-  if (!step) return Out::Fail(step.error());
-  return Out::Ok({analysis::Db(sweep->s21), analysis::Db(sweep->s11), sweep->group_delay_ns,
-                  step->Volts(ns)});
+std::optional<Curves> CurvesOf(const LadderCircuit& ladder, const std::vector<double>& mhz,
+                               const std::vector<double>& ns) {
+  const auto characterised = analysis::Characterise(ladder, mhz, ns);
+  if (!characterised || !characterised->step) return std::nullopt;
+  return CurvesOf(characterised->sweep, characterised->step_volts);
 }
 
 // The boxes' values rounded to the nearest value of `series`.
@@ -74,18 +72,6 @@ std::optional<LadderCircuit> Rounded(LadderCircuit ladder, parts::Series series)
     element.value = parts::Scaled(*standard);
   }
   return ladder;
-}
-
-// Max − min group delay from DC to the cut-off.
-analysis::Result<double> DelayVariation(const LadderCircuit& ladder, double cutoff_mhz) {
-  using Out = analysis::Result<double>;
-  const auto grid = analysis::LinearMhz(0, cutoff_mhz, kSweepPoints);
-  if (!grid) return Out::Fail(grid.error());
-  const auto sweep = analysis::Sweep(ladder, *grid);
-  if (!sweep) return Out::Fail(sweep.error());
-  const auto [low, high] =
-      std::minmax_element(sweep->group_delay_ns.begin(), sweep->group_delay_ns.end());
-  return Out::Ok(*high - *low);
 }
 
 }  // namespace
@@ -105,46 +91,40 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
 
   DrawingResponse response;
   response.circuit = *ladder;
-  const auto cutoff = analysis::CutoffMhz(*ladder);
-  const auto step = analysis::StepResponse::Of(*ladder);
-  if (!cutoff || !step) return unusable;
-  const auto metrics = step->Metrics();
-  const auto variation = DelayVariation(*ladder, *cutoff);
-  if (!metrics || !variation) return unusable;
-  response.figures = {*cutoff, *variation, metrics->overshoot_percent};
+  const auto characterised = analysis::Characterise(*ladder, {}, {});
+  if (!characterised) return unusable;
+  const analysis::Figures& figures = characterised->figures;
+  if (!figures.cutoff_mhz || !figures.delay_variation_ns || !figures.step || !characterised->step) {
+    return unusable;
+  }
+  response.figures = figures;
+  const double cutoff = *figures.cutoff_mhz;
 
-  const auto mhz = analysis::LogMhz(*cutoff / kSweepBelow, *cutoff * kSweepAbove, kSweepPoints);
+  const auto mhz = analysis::LogMhz(cutoff / kSweepBelow, cutoff * kSweepAbove, kSweepPoints);
   if (!mhz) return unusable;
   response.mhz = *mhz;
-  const double cycle_ns = 1e3 / *cutoff;
-  const double span_ns = std::max(kStepSpan * metrics->settling_ns, kStepCycles * cycle_ns);
+  const double cycle_ns = 1e3 / cutoff;
+  const double span_ns = std::max(kStepSpan * figures.step->settling_ns, kStepCycles * cycle_ns);
   response.ns.resize(kStepSamples);
   for (int i = 0; i < kStepSamples; ++i) {
     response.ns[static_cast<std::size_t>(i)] = span_ns * i / (kStepSamples - 1);
   }
 
-  auto boxes = CurvesOf(*ladder, response.mhz, response.ns);
-  if (!boxes) return unusable;
-  response.boxes = std::move(boxes).value();
+  const auto sweep = analysis::Sweep(*ladder, response.mhz);
+  if (!sweep) return unusable;
+  response.boxes = CurvesOf(*sweep, characterised->step->Volts(response.ns));
 
   if (options.ideal && texts.last_pressed != nullptr &&
       Fills(texts.last_pressed->ladders, texts.ladder)) {
     if (const auto inputs = ReadPlanInputs(texts.frequency, texts.impedance)) {
-      const auto ideal = analysis::PlanLadder(*texts.last_pressed, texts.ladder,
-                                              inputs->frequency, inputs->impedance,
-                                              analysis::ValueSet::Ideal);
-      if (ideal) {
-        if (auto curves = CurvesOf(*ideal, response.mhz, response.ns)) {
-          response.ideal = std::move(curves).value();
-        }
-      }
+      const auto ideal = PlanLadder(*texts.last_pressed, texts.ladder, inputs->frequency,
+                                    inputs->impedance, ValueSet::Ideal);
+      if (ideal) response.ideal = CurvesOf(*ideal, response.mhz, response.ns);
     }
   }
   if (options.standard) {
     if (const auto rounded = Rounded(*ladder, *options.standard)) {
-      if (auto curves = CurvesOf(*rounded, response.mhz, response.ns)) {
-        response.standard = std::move(curves).value();
-      }
+      response.standard = CurvesOf(*rounded, response.mhz, response.ns);
     }
   }
   if (options.tolerance_band) response.band = ToleranceBand(response);
@@ -157,9 +137,9 @@ std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& re
   band.capacitor_tolerance_percent = kBandTolerancePercent;
   band.trials = kBandTrials;
   band.random_state = kBandRandomState;
-  auto bands = analysis::RunMonteCarloBands(response.circuit, band, response.mhz, response.ns);
-  if (!bands) return std::nullopt;
-  return std::move(bands).value();
+  auto report = analysis::RunMonteCarlo(response.circuit, band, response.mhz, response.ns);
+  if (!report) return std::nullopt;
+  return std::move(report->bands);
 }
 
 }  // namespace vornel::response

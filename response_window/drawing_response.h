@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/characterise.h"
 #include "analysis/ladder_circuit.h"
 #include "analysis/monte_carlo.h"
 #include "calc/ladder_plan.h"
@@ -37,13 +38,6 @@ struct Curves {
   std::vector<double> step_volts;  // load voltage after a 1 V source step
 };
 
-// The figures line: of the values in the boxes.
-struct Figures {
-  double cutoff_mhz;          // where |S21|² is half its DC value
-  double delay_variation_ns;  // max − min group delay from DC to the cut-off
-  double overshoot_percent;   // of the step response, above its final value
-};
-
 // Which curves besides the boxes' own to work out.
 struct ShowOptions {
   bool ideal = true;
@@ -65,7 +59,7 @@ struct DrawingResponse {
   std::optional<Curves> ideal;     // when asked for and the last plan fills this drawing
   std::optional<Curves> standard;  // when asked for
   std::optional<analysis::MonteCarloBands> band;  // when asked for, from ToleranceBand
-  Figures figures;
+  analysis::Figures figures;        // of the boxes' values: every figure there
 };
 
 // Why a drawing shows no response: one line in Japanese naming the box.

@@ -201,10 +201,10 @@ void ResponseWindow::BandReady() {
 }
 
 void ResponseWindow::Show(const DrawingResponse& response) {
-  const Figures& f = response.figures;
+  const analysis::Figures& f = response.figures;
   figures_->setText(QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
-                        .arg(Figure(f.cutoff_mhz), Figure(f.delay_variation_ns),
-                             Figure(f.overshoot_percent)));
+                        .arg(Figure(*f.cutoff_mhz), Figure(*f.delay_variation_ns),
+                             Figure(f.step->overshoot_percent)));
   note_->clear();
   note_->hide();
 
@@ -224,14 +224,8 @@ void ResponseWindow::Show(const DrawingResponse& response) {
         Curve("標準値 " + series_->currentText().toStdString(), response, *response.standard));
   }
   if (band_shown_ && band_shown_->bands) {
-    const analysis::MonteCarloBands& band = *band_shown_->bands;
-    figure.bands = plot::FigureBands{band_->text().toStdString() + " の 5〜95 %",
-                                     band_shown_->mhz,
-                                     {band.s21_db.p5, band.s21_db.p95},
-                                     {band.s11_db.p5, band.s11_db.p95},
-                                     {band.group_delay_ns.p5, band.group_delay_ns.p95},
-                                     band_shown_->ns,
-                                     {band.step_volts.p5, band.step_volts.p95}};
+    figure.bands = plot::BandFigure(band_->text().toStdString() + " の 5〜95 %", *band_shown_->bands,
+                                    band_shown_->mhz, band_shown_->ns);
   }
   plot::LayOutResponseFigure(*plot_, figure);
   plot_->replot();

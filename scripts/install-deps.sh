@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
-  libeigen3-dev
+  libeigen3-dev libexpected-dev nlohmann-json3-dev
   libqcustomplot-dev qt6-svg-dev
   fonts-ipafont-gothic
 )

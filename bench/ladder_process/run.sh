@@ -29,24 +29,14 @@ if command -v hyperfine >/dev/null; then
   exec hyperfine -N --warmup 3 --runs "$runs" "${commands[@]}"
 fi
 
-# One run of the named case, wall time in microseconds.
-measure() {
-  declare -n argv=$1
-  local start end
-  start=${EPOCHREALTIME/[.,]/}
-  "${argv[@]}" >/dev/null
-  end=${EPOCHREALTIME/[.,]/}
-  echo $((end - start))
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$(dirname "$0")/../timing.sh"
 
 # One case after the other, not interleaved: a plot run loads Qt and would
 # leave the caches colder for the table run after it.
 for name in "${cases[@]}"; do
-  measure "$name" >/dev/null
-  measure "$name" >/dev/null
-  for ((i = 0; i < runs; ++i)); do measure "$name" >>"$work/$name"; done
+  measure_us "$name" >/dev/null
+  measure_us "$name" >/dev/null
+  for ((i = 0; i < runs; ++i)); do measure_us "$name" >>"$work/$name"; done
 done
 printf '%d runs each, launch to exit, median and minimum (ms)\n' "$runs"
 for name in "${cases[@]}"; do

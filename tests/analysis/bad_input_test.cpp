@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "analysis/cutoff.h"
+#include "analysis/characterise.h"
 #include "analysis/monte_carlo.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"
@@ -29,15 +30,17 @@ LadderCircuit Good() {
 // Every entry point that takes a ladder refuses it, with the same message.
 void ExpectRefused(const LadderCircuit& ladder, const std::string& words) {
   const Status status = Validate(ladder);
-  ASSERT_TRUE(status.has_value());
-  EXPECT_NE(status->find(words), std::string::npos) << *status;
+  ASSERT_FALSE(status.has_value());
+  const Error& refused = status.error();
+  EXPECT_NE(refused.message.find(words), std::string::npos) << refused;
   const double mhz[] = {1.0};
-  EXPECT_EQ(Sweep(ladder, mhz).error(), *status);
-  EXPECT_EQ(CutoffMhz(ladder).error(), *status);
-  EXPECT_EQ(StepResponse::Of(ladder).error(), *status);
-  EXPECT_EQ(RunMonteCarlo(ladder, {}).error(), *status);
-  EXPECT_EQ(RunMonteCarloBands(ladder, {}, mhz, {}).error(), *status);
-  EXPECT_EQ(TrialLadder(ladder, {}, 0).error(), *status);
+  EXPECT_EQ(Sweep(ladder, mhz).error(), refused);
+  EXPECT_EQ(CutoffMhz(ladder).error(), refused);
+  EXPECT_EQ(StepResponse::Of(ladder).error(), refused);
+  EXPECT_EQ(Characterise(ladder, mhz, {}).error(), refused);
+  EXPECT_EQ(RunMonteCarlo(ladder, {}).error(), refused);
+  EXPECT_EQ(RunMonteCarlo(ladder, {}, mhz, {}).error(), refused);
+  EXPECT_EQ(TrialLadder(ladder, {}, 0).error(), refused);
 }
 
 TEST(BadInputTest, LaddersThatCannotBeAnalysed) {
@@ -71,20 +74,20 @@ TEST(BadInputTest, LaddersThatCannotBeAnalysed) {
     SCOPED_TRACE(c.name);
     ExpectRefused(c.ladder, c.words);
   }
-  EXPECT_FALSE(Validate(Good()).has_value());
+  EXPECT_TRUE(Validate(Good()).has_value());
 }
 
 TEST(BadInputTest, AlternatingLadderValidatesItsValues) {
   const double good[] = {1.0, 200.0, 1.0};
-  const Result<LadderCircuit> ladder = AlternatingLadder(ShuntCapacitor, good, 50, 75);
-  ASSERT_TRUE(ladder.ok());
+  const Expected<LadderCircuit> ladder = AlternatingLadder(ShuntCapacitor, good, 50, 75);
+  ASSERT_TRUE(ladder.has_value());
   EXPECT_EQ(ladder->elements[0].type, ShuntCapacitor);
   EXPECT_EQ(ladder->elements[1].type, SeriesInductor);
   EXPECT_EQ(ladder->elements[2].type, ShuntCapacitor);
   EXPECT_EQ(ladder->load_ohms, 75);
   const double bad[] = {1.0, 0.0};
-  EXPECT_FALSE(AlternatingLadder(SeriesInductor, bad, 50, 50).ok());
-  EXPECT_FALSE(AlternatingLadder(SeriesInductor, {}, 50, 50).ok());
+  EXPECT_FALSE(AlternatingLadder(SeriesInductor, bad, 50, 50).has_value());
+  EXPECT_FALSE(AlternatingLadder(SeriesInductor, {}, 50, 50).has_value());
 }
 
 TEST(BadInputTest, FrequencyRanges) {
@@ -96,11 +99,11 @@ TEST(BadInputTest, FrequencyRanges) {
                       {1, 10, 1},   {1, 10, 0},   {1, 10, kMaxSweepPoints + 1}};
   for (const Case& c : bad) {
     SCOPED_TRACE(std::to_string(c.min) + " to " + std::to_string(c.max) + ", " + std::to_string(c.points));
-    EXPECT_FALSE(LinearMhz(c.min, c.max, c.points).ok());
-    EXPECT_FALSE(LogMhz(c.min, c.max, c.points).ok());
+    EXPECT_FALSE(LinearMhz(c.min, c.max, c.points).has_value());
+    EXPECT_FALSE(LogMhz(c.min, c.max, c.points).has_value());
   }
-  EXPECT_EQ(LinearMhz(10, 10, 11).error(), "the lowest frequency must be below the highest");
-  EXPECT_FALSE(LogMhz(0, 10, 11).ok()) << "a log scale cannot start at 0";
+  EXPECT_EQ(LinearMhz(10, 10, 11).error().message, "the lowest frequency must be below the highest");
+  EXPECT_FALSE(LogMhz(0, 10, 11).has_value()) << "a log scale cannot start at 0";
   const std::vector<double> linear = *LinearMhz(0, 10, 3);
   EXPECT_EQ(linear, (std::vector<double>{0, 5, 10}));
   const std::vector<double> log = *LogMhz(1, 100, 3);
@@ -112,13 +115,13 @@ TEST(BadInputTest, FrequencyRanges) {
 TEST(BadInputTest, SweepFrequenciesAndReference) {
   for (const double f : {-1.0, kNan, kInf}) {
     const double mhz[] = {1.0, f};
-    EXPECT_FALSE(Sweep(Good(), mhz).ok()) << f;
+    EXPECT_FALSE(Sweep(Good(), mhz).has_value()) << f;
   }
   const double mhz[] = {1.0};
-  for (const double r : {0.0, -50.0, kNan}) EXPECT_FALSE(Sweep(Good(), mhz, {.reference_ohms = r}).ok()) << r;
+  for (const double r : {0.0, -50.0, kNan}) EXPECT_FALSE(Sweep(Good(), mhz, {.reference_ohms = r}).has_value()) << r;
   // So high that the chain overflows: refused rather than written as inf.
   const double huge[] = {1e300};
-  EXPECT_FALSE(Sweep(Good(), huge).ok());
+  EXPECT_FALSE(Sweep(Good(), huge).has_value());
 }
 
 TEST(BadInputTest, MonteCarloOptions) {
@@ -145,30 +148,30 @@ TEST(BadInputTest, MonteCarloOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Status status = Validate(c.options);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(RunMonteCarlo(Good(), c.options).error(), *status);
-    EXPECT_EQ(RunMonteCarloBands(Good(), c.options, mhz, {}).error(), *status);
-    EXPECT_EQ(TrialLadder(Good(), c.options, 0).error(), *status);
+    ASSERT_FALSE(status.has_value());
+    EXPECT_EQ(RunMonteCarlo(Good(), c.options).error(), status.error());
+    EXPECT_EQ(RunMonteCarlo(Good(), c.options, mhz, {}).error(), status.error());
+    EXPECT_EQ(TrialLadder(Good(), c.options, 0).error(), status.error());
   }
   MonteCarloOptions fine;
   fine.inductor_tolerance_percent = 99.9;
-  EXPECT_FALSE(Validate(fine).has_value());
-  EXPECT_FALSE(TrialLadder(Good(), fine, -1).ok());
+  EXPECT_TRUE(Validate(fine).has_value());
+  EXPECT_FALSE(TrialLadder(Good(), fine, -1).has_value());
   const double bad_mhz[] = {-1.0};
-  EXPECT_FALSE(RunMonteCarloBands(Good(), fine, bad_mhz, {}).ok());
+  EXPECT_FALSE(RunMonteCarlo(Good(), fine, bad_mhz, {}).has_value());
   const double bad_ns[] = {kNan};
-  EXPECT_FALSE(RunMonteCarloBands(Good(), fine, mhz, bad_ns).ok());
+  EXPECT_FALSE(RunMonteCarlo(Good(), fine, mhz, bad_ns).has_value());
 }
 
 TEST(BadInputTest, PlanDrawingsThatAreNotFilled) {
   // Constant-K order 2 fills only the series-first drawing.
   const LadderPlan& plan = *FindPlan(Family::ConstantK, 2);
-  EXPECT_FALSE(PlanLadder(plan, Ladder::ShuntFirst, 10, 50, ValueSet::Ideal).ok());
-  EXPECT_TRUE(PlanLadder(plan, Ladder::SeriesFirst, 10, 50, ValueSet::Ideal).ok());
+  EXPECT_FALSE(PlanLadder(plan, Ladder::ShuntFirst, 10, 50, ValueSet::Ideal).has_value());
+  EXPECT_TRUE(PlanLadder(plan, Ladder::SeriesFirst, 10, 50, ValueSet::Ideal).has_value());
   // At 1e6 MHz and 1 ohm the inductors show as ".", which reads as 0.
-  const Result<LadderCircuit> shown = PlanLadder(plan, Ladder::SeriesFirst, 1e6, 1, ValueSet::Shown);
-  EXPECT_FALSE(shown.ok());
-  EXPECT_NE(shown.error().find("unusable"), std::string::npos) << shown.error();
+  const Expected<LadderCircuit> shown = PlanLadder(plan, Ladder::SeriesFirst, 1e6, 1, ValueSet::Shown);
+  EXPECT_FALSE(shown.has_value());
+  EXPECT_NE(shown.error().message.find("unusable"), std::string::npos) << shown.error();
 }
 
 TEST(BadInputTest, StepResponseOfTimeConstantsTooFarApartIsRefused) {
@@ -178,26 +181,26 @@ TEST(BadInputTest, StepResponseOfTimeConstantsTooFarApartIsRefused) {
   const LadderCircuit stiff{50, 50, {{SeriesInductor, 5, std::nullopt, 0},
                                      {ShuntCapacitor, 100, std::nullopt, 0},
                                      {ShuntCapacitor, 100, std::nullopt, 1e-9}}};
-  const Result<StepResponse> step = StepResponse::Of(stiff);
-  ASSERT_FALSE(step.ok());
-  EXPECT_NE(step.error().find("1e10 apart"), std::string::npos) << step.error();
+  const Expected<StepResponse> step = StepResponse::Of(stiff);
+  ASSERT_FALSE(step.has_value());
+  EXPECT_NE(step.error().message.find("1e10 apart"), std::string::npos) << step.error();
   const double mhz[] = {1.0};
-  EXPECT_TRUE(Sweep(stiff, mhz).ok()) << "the frequency response has no such limit";
+  EXPECT_TRUE(Sweep(stiff, mhz).has_value()) << "the frequency response has no such limit";
   // A milliohm (2e13 per second) is still resolved.
   LadderCircuit fine = stiff;
   fine.elements[2].esr_ohms = 1e-3;
-  EXPECT_TRUE(StepResponse::Of(fine).ok());
+  EXPECT_TRUE(StepResponse::Of(fine).has_value());
 }
 
 TEST(BadInputTest, StepResponseThatNeverSettlesIsRefused) {
   // 1 µH and 1 µF ring at 1 rad/µs, but 1e-7 ohms in and 1e9 ohms out damp
   // them at only 5e-8 per µs: millions of periods before it settles.
   const LadderCircuit ringing{1e-7, 1e9, {{SeriesInductor, 1, std::nullopt, 0}, {ShuntCapacitor, 1e6, std::nullopt, 0}}};
-  const Result<StepResponse> step = StepResponse::Of(ringing);
-  ASSERT_TRUE(step.ok()) << step.error();
-  const Result<StepMetrics> m = step->Metrics();
-  ASSERT_FALSE(m.ok());
-  EXPECT_EQ(m.error(), "the step response rings too long to measure");
+  const Expected<StepResponse> step = StepResponse::Of(ringing);
+  ASSERT_TRUE(step.has_value()) << step.error();
+  const Expected<StepMetrics> m = step->Metrics();
+  ASSERT_FALSE(m.has_value());
+  EXPECT_EQ(m.error().message, "the step response rings too long to measure");
   EXPECT_TRUE(std::isfinite(step->VoltsAt(1.0)));
 }
 

@@ -109,8 +109,8 @@ TEST(ClosedFormTest, SweepMatchesTheCircuitFormulas) {
   const std::vector<double> mhz = {0.0, 0.01, 1, 3.3, 10, 47, 1000, 1e5};
   for (const SweepCase& c : SweepCases()) {
     SCOPED_TRACE(c.name);
-    const Result<Response> r = Sweep(c.ladder, mhz);
-    ASSERT_TRUE(r.ok()) << r.error();
+    const vornel::Expected<Response> r = Sweep(c.ladder, mhz);
+    ASSERT_TRUE(r.has_value()) << r.error();
     EXPECT_EQ(r->port1_ohms, c.ladder.source_ohms);
     EXPECT_EQ(r->port2_ohms, c.ladder.load_ohms);
     for (std::size_t k = 0; k < mhz.size(); ++k) {
@@ -175,8 +175,8 @@ TEST(ClosedFormTest, CutoffToOnePartInABillion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Result<double> cutoff = CutoffMhz(c.ladder);
-    ASSERT_TRUE(cutoff.ok()) << cutoff.error();
+    const vornel::Expected<double> cutoff = CutoffMhz(c.ladder);
+    ASSERT_TRUE(cutoff.has_value()) << cutoff.error();
     EXPECT_NEAR(*cutoff / c.mhz, 1.0, 1e-9);
   }
 }
@@ -186,9 +186,9 @@ TEST(ClosedFormTest, CutoffFailsWhenTheEsrHoldsTheLevelUp) {
   // sees 200‖50 = 40 ohms and |S21|² = (2·40/90)² = 0.79 stays above half the
   // DC level; with 5 ohms it falls well below.
   const LadderCircuit held{50, 50, {{ShuntCapacitor, 100, std::nullopt, 200}}};
-  EXPECT_FALSE(CutoffMhz(held).ok());
+  EXPECT_FALSE(CutoffMhz(held).has_value());
   const LadderCircuit falls{50, 50, {{ShuntCapacitor, 100, std::nullopt, 5}}};
-  EXPECT_TRUE(CutoffMhz(falls).ok());
+  EXPECT_TRUE(CutoffMhz(falls).has_value());
 }
 
 // A step-response case: the ladder, its closed-form y(t) (t in ns) and the
@@ -264,8 +264,8 @@ std::vector<StepCase> StepCases() {
 TEST(ClosedFormTest, StepResponseFollowsTheClosedForm) {
   for (const StepCase& c : StepCases()) {
     SCOPED_TRACE(c.name);
-    const Result<StepResponse> step = StepResponse::Of(c.ladder);
-    ASSERT_TRUE(step.ok()) << step.error();
+    const vornel::Expected<StepResponse> step = StepResponse::Of(c.ladder);
+    ASSERT_TRUE(step.has_value()) << step.error();
     EXPECT_NEAR(step->FinalVolts(), c.final_volts, 1e-15);
     EXPECT_EQ(step->VoltsAt(-1), 0.0) << "nothing before the step";
     double worst = 0;
@@ -282,8 +282,8 @@ TEST(ClosedFormTest, StepResponseFollowsTheClosedForm) {
 TEST(ClosedFormTest, StepFiguresFollowTheClosedForm) {
   for (const StepCase& c : StepCases()) {
     SCOPED_TRACE(c.name);
-    const Result<StepMetrics> m = StepResponse::Of(c.ladder)->Metrics();
-    ASSERT_TRUE(m.ok()) << m.error();
+    const vornel::Expected<StepMetrics> m = StepResponse::Of(c.ladder)->Metrics();
+    ASSERT_TRUE(m.has_value()) << m.error();
     EXPECT_NEAR(m->overshoot_percent, c.overshoot_percent, 1e-9);
     EXPECT_EQ(m->peak_ns.has_value(), c.overshoot_percent > 0);
     // Rise and settling times from the closed form: scanned, then bisected.

@@ -12,7 +12,7 @@
 
 #include "analysis/cutoff.h"
 #include "analysis/monte_carlo.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"
@@ -35,9 +35,9 @@ MonteCarloOptions Options(double tolerance, Distribution distribution, int trial
   return o;
 }
 
-bool SameFigures(const TrialFigures& a, const TrialFigures& b) {
+bool SameFigures(const Figures& a, const Figures& b) {
   return a.cutoff_mhz == b.cutoff_mhz && a.delay_variation_ns == b.delay_variation_ns &&
-         a.overshoot_percent == b.overshoot_percent;
+         a.step->overshoot_percent == b.step->overshoot_percent;
 }
 
 TEST(MonteCarloTest, SameStartValueGivesTheSameFigures) {
@@ -66,13 +66,13 @@ TEST(MonteCarloTest, SameStartValueGivesTheSameFigures) {
 
 TEST(MonteCarloTest, ZeroToleranceRepeatsTheIdealDesign) {
   const LadderCircuit ideal = Bessel5();
-  const Result<double> cutoff = CutoffMhz(ideal);
+  const Expected<double> cutoff = CutoffMhz(ideal);
   const double overshoot = StepResponse::Of(ideal)->Metrics()->overshoot_percent;
   for (const Distribution d : {Distribution::Uniform, Distribution::Normal}) {
     const MonteCarloReport r = *RunMonteCarlo(ideal, Options(0, d, 50));
     EXPECT_EQ(r.nominal.cutoff_mhz, *cutoff);
-    EXPECT_EQ(r.nominal.overshoot_percent, overshoot);
-    for (const TrialFigures& t : r.trials) EXPECT_TRUE(SameFigures(t, r.nominal));
+    EXPECT_EQ(r.nominal.step->overshoot_percent, overshoot);
+    for (const Figures& t : r.trials) EXPECT_TRUE(SameFigures(t, r.nominal));
     for (const Spread& s : {r.cutoff_mhz, r.delay_variation_ns, r.overshoot_percent}) {
       EXPECT_EQ(s.min, s.max);
     }
@@ -165,12 +165,12 @@ TEST(MonteCarloTest, ReportAgreesWithTheTrialsMeasuredOneByOne) {
     const Response sweep = *Sweep(ladder, passband);
     const auto [low, high] = std::minmax_element(sweep.group_delay_ns.begin(), sweep.group_delay_ns.end());
     const double overshoot = StepResponse::Of(ladder)->Metrics()->overshoot_percent;
-    const TrialFigures& t = r.trials[static_cast<std::size_t>(trial)];
+    const Figures& t = r.trials[static_cast<std::size_t>(trial)];
     EXPECT_EQ(t.cutoff_mhz, cutoff);
-    EXPECT_NEAR(t.delay_variation_ns, *high - *low, 1e-12);
-    EXPECT_EQ(t.overshoot_percent, overshoot);
+    EXPECT_NEAR(*t.delay_variation_ns, *high - *low, 1e-12);
+    EXPECT_EQ(t.step->overshoot_percent, overshoot);
     cutoffs.push_back(cutoff);
-    variations.push_back(t.delay_variation_ns);
+    variations.push_back(*t.delay_variation_ns);
     overshoots.push_back(overshoot);
     if (std::abs(cutoff / top - 1) <= 0.02) ++passed;
   }
@@ -195,7 +195,7 @@ TEST(MonteCarloTest, BandsHoldTheMiddleNinetyPercentOfTheTrials) {
   const std::vector<double> ns = {0, 20, 40, 80};
 
   // At 0 % every trial is the ideal design, so the band closes on it.
-  const MonteCarloBands closed = *RunMonteCarloBands(nominal, Options(0, Distribution::Uniform, 20), mhz, ns);
+  const MonteCarloBands closed = *RunMonteCarlo(nominal, Options(0, Distribution::Uniform, 20), mhz, ns)->bands;
   const Response ideal = *Sweep(nominal, mhz);
   const std::vector<double> ideal_db = Db(ideal.s21);
   const std::vector<double> ideal_volts = StepResponse::Of(nominal)->Volts(ns);
@@ -208,7 +208,11 @@ TEST(MonteCarloTest, BandsHoldTheMiddleNinetyPercentOfTheTrials) {
 
   // With tolerances, each band is the 5th and 95th percentile of the trials.
   const MonteCarloOptions options = Options(5, Distribution::Uniform, 41);
-  const MonteCarloBands bands = *RunMonteCarloBands(nominal, options, mhz, ns);
+  const MonteCarloReport report = *RunMonteCarlo(nominal, options, mhz, ns);
+  ASSERT_TRUE(report.bands.has_value());
+  const MonteCarloBands& bands = *report.bands;
+  // The same trials as the figures: the spread's extremes are two of them.
+  EXPECT_EQ(report.trials.size(), static_cast<std::size_t>(options.trials));
   ASSERT_EQ(bands.s11_db.p5.size(), mhz.size());
   ASSERT_EQ(bands.step_volts.p5.size(), ns.size());
   std::vector<std::vector<double>> s21(mhz.size()), s11(mhz.size()), delay(mhz.size()), volts(ns.size());
@@ -231,6 +235,27 @@ TEST(MonteCarloTest, BandsHoldTheMiddleNinetyPercentOfTheTrials) {
     EXPECT_DOUBLE_EQ(bands.group_delay_ns.p5[k], Percentile(delay[k], 0.05));
     EXPECT_DOUBLE_EQ(bands.step_volts.p5[k], Percentile(volts[k], 0.05));
     EXPECT_DOUBLE_EQ(bands.step_volts.p95[k], Percentile(volts[k], 0.95));
+  }
+}
+
+// A plot's times, evenly spaced, are stepped through rather than each worked
+// out anew: the band is the same to near the last digit.
+TEST(MonteCarloTest, EvenlySpacedTimesGiveTheSameStepBand) {
+  const LadderCircuit nominal = Bessel5();
+  const MonteCarloOptions options = Options(5, Distribution::Uniform, 41);
+  std::vector<double> even(700);
+  for (std::size_t i = 0; i < even.size(); ++i) even[i] = 250.0 * static_cast<double>(i) / 699;
+  const MonteCarloBands bands = *RunMonteCarlo(nominal, options, {}, even)->bands;
+  ASSERT_EQ(bands.step_volts.p5.size(), even.size());
+  std::vector<double> volts;
+  for (std::size_t i = 0; i < even.size(); i += 97) {
+    SCOPED_TRACE("time " + std::to_string(even[i]));
+    volts.clear();
+    for (int trial = 0; trial < options.trials; ++trial) {
+      volts.push_back(StepResponse::Of(*TrialLadder(nominal, options, trial))->VoltsAt(even[i]));
+    }
+    EXPECT_NEAR(bands.step_volts.p5[i], Percentile(volts, 0.05), 1e-12);
+    EXPECT_NEAR(bands.step_volts.p95[i], Percentile(volts, 0.95), 1e-12);
   }
 }
 

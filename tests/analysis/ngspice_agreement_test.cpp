@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "analysis/ladder_circuit.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/response.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"
-#include "tests/cli/process.h"
+#include "tests/support/ngspice.h"
 
 namespace vornel::analysis {
 namespace {
 
-using vornel::testing::ProcessResult;
-using vornel::testing::RunProcess;
 using vornel::testing::TempDir;
 
 constexpr double kMegahertz = 10;
@@ -90,34 +88,18 @@ std::string Deck(const LadderCircuit& ladder, const std::string& ac_file,
   const std::string out = "n" + std::to_string(node);
   deck << "RL " << out << " 0 " << Number(ladder.load_ohms) << "\n";
   deck << ".options reltol=1e-9 abstol=1e-15 vntol=1e-12\n";
+  deck << ".end\n";
+  std::ostringstream control;
   // clang-format off
-  deck << ".control\n"
-          "set noaskquit\n"
-          "set numdgt=15\n"
+  control << "set numdgt=15\n"
           "set wr_singlescale\n"
           "ac dec 2000 " << Number(kLowHz) << " " << Number(kHighHz) << "\n"
           "let gd = -deriv(cph(v(" << out << ")))/(2*pi)\n"
           "wrdata " << ac_file << " vdb(" << out << ") gd\n"
           "tran " << Number(kMaxStepNs) << "n " << Number(kStopNs) << "n 0 " << Number(kMaxStepNs) << "n uic\n"
-          "wrdata " << tran_file << " v(" << out << ")\n"
-          "quit\n"
-          ".endc\n"
-          ".end\n";
+          "wrdata " << tran_file << " v(" << out << ")\n";
   // clang-format on
-  return deck.str();
-}
-
-// Rows of numbers from a wrdata file.
-std::vector<std::vector<double>> Rows(const std::string& path, std::size_t columns) {
-  std::vector<std::vector<double>> rows;
-  std::istringstream lines(vornel::testing::ReadFile(path));
-  std::vector<double> row(columns);
-  while (true) {
-    for (double& x : row) lines >> x;
-    if (!lines) break;
-    rows.push_back(row);
-  }
-  return rows;
+  return vornel::testing::WithControl(deck.str(), control.str());
 }
 
 // The worst differences of one case.
@@ -132,24 +114,15 @@ struct Agreement {
 Agreement Compare(const LadderCircuit& ladder) {
   Agreement worst;
   const TempDir dir;
-  const std::string deck = dir.File("deck.cir");
-  vornel::testing::WriteFile(deck, Deck(ladder, dir.File("ac.txt"), dir.File("tran.txt")));
-  ProcessResult run;
-  try {
-    run = RunProcess({"ngspice", "-b", deck}, dir);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what() << " (scripts/install-deps.sh test installs ngspice)";
-    return worst;
-  }
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  if (!vornel::testing::RunNgspice(Deck(ladder, dir.File("ac.txt"), dir.File("tran.txt")), dir)) return worst;
 
   // ngspice gives |V(out)/V1| in dB; S21 = 2·√(RS/RL)·V(out)/V1.
-  const auto ac = Rows(dir.File("ac.txt"), 3);
+  const auto ac = vornel::testing::WrdataRows(dir.File("ac.txt"), 3);
   EXPECT_EQ(ac.size(), 6001u) << "three decades at 2000 points each";
   std::vector<double> mhz;
   for (const auto& row : ac) mhz.push_back(row[0] / 1e6);
-  const Result<Response> response = Sweep(ladder, mhz);
-  EXPECT_TRUE(response.ok()) << response.error();
+  const Expected<Response> response = Sweep(ladder, mhz);
+  EXPECT_TRUE(response.has_value()) << response.error();
   if (!response) return worst;
   const std::vector<double> db = Db(response->s21);
   const double offset = 20 * std::log10(2 * std::sqrt(ladder.source_ohms / ladder.load_ohms));
@@ -162,10 +135,10 @@ Agreement Compare(const LadderCircuit& ladder) {
     worst.delay = std::max(worst.delay, std::abs(response->group_delay_ns[k] / spice_delay_ns - 1));
   }
 
-  const Result<StepResponse> step = StepResponse::Of(ladder);
-  EXPECT_TRUE(step.ok()) << step.error();
+  const Expected<StepResponse> step = StepResponse::Of(ladder);
+  EXPECT_TRUE(step.has_value()) << step.error();
   if (!step) return worst;
-  const auto tran = Rows(dir.File("tran.txt"), 2);
+  const auto tran = vornel::testing::WrdataRows(dir.File("tran.txt"), 2);
   EXPECT_GT(tran.size(), static_cast<std::size_t>(kStopNs / kMaxStepNs));
   for (const auto& row : tran) {
     ++worst.tran_points;

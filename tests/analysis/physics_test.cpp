@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/cutoff.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"
@@ -43,8 +43,8 @@ std::vector<Design> AllDesigns() {
   for (const LadderPlan& plan : AllPlans()) {
     for (const Ladder drawing : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
       if (!Fills(plan.ladders, drawing)) continue;
-      const Result<LadderCircuit> ladder = PlanLadder(plan, drawing, kMegahertz, kOhms, ValueSet::Ideal);
-      EXPECT_TRUE(ladder.ok()) << ladder.error();
+      const Expected<LadderCircuit> ladder = PlanLadder(plan, drawing, kMegahertz, kOhms, ValueSet::Ideal);
+      EXPECT_TRUE(ladder.has_value()) << ladder.error();
       if (ladder) designs.push_back({&plan, drawing, *ladder});
     }
   }
@@ -103,8 +103,8 @@ TEST(CutoffTest, BesselAndGaussianDesignsCutOffWhereTheyPromise) {
   EXPECT_EQ(DesignCutoffMhz(kMegahertz), promised);
   for (const Design& d : AllDesigns()) {
     SCOPED_TRACE(Name(d));
-    const Result<double> cutoff = CutoffMhz(d.ladder);
-    ASSERT_TRUE(cutoff.ok()) << cutoff.error();
+    const Expected<double> cutoff = CutoffMhz(d.ladder);
+    ASSERT_TRUE(cutoff.has_value()) << cutoff.error();
     const double off = *cutoff / promised - 1;
     if (d.plan->family == Family::ConstantK) {
       // An image-parameter design: its −3 dB point is reported, not promised.
@@ -148,8 +148,8 @@ TEST(OvershootTest, EachDesignOvershootsAsComputedIndependently) {
     });
     ASSERT_NE(expected, std::end(kOvershoots));
     const StepResponse step = *StepResponse::Of(d.ladder);
-    const Result<StepMetrics> m = step.Metrics();
-    ASSERT_TRUE(m.ok()) << m.error();
+    const Expected<StepMetrics> m = step.Metrics();
+    ASSERT_TRUE(m.has_value()) << m.error();
     EXPECT_NEAR(m->overshoot_percent, expected->percent, kOvershootTolerance);
     EXPECT_EQ(*step.OvershootPercent(), m->overshoot_percent) << "the quick path finds the same peak";
     EXPECT_NEAR(m->final_volts, 0.5, 1e-15);

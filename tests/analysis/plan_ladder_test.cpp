@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "calc/number_text.h"
 #include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
@@ -35,15 +35,15 @@ TEST(PlanLadderTest, ShownValuesAreTheBoxesOfAButtonPress) {
         if (!Fills(plan.ladders, drawing)) continue;
         SCOPED_TRACE(CommandName(plan.button) + (drawing == Ladder::SeriesFirst ? " series-first " : " shunt-first ") +
                      in.mhz_text + " MHz " + in.ohms_text + " ohms");
-        const Result<LadderCircuit> shown = PlanLadder(plan, drawing, in.mhz, in.ohms, ValueSet::Shown);
+        const Expected<LadderCircuit> shown = PlanLadder(plan, drawing, in.mhz, in.ohms, ValueSet::Shown);
         const auto boxes_of_drawing = LadderBoxes(plan.order, drawing);
         bool zero = false;  // a box too small for its pattern shows "." and reads as 0
         for (const Box box : boxes_of_drawing) zero = zero || *NumericValue(boxes.Text(box)) == 0;
         if (zero) {
-          EXPECT_FALSE(shown.ok()) << "a part of 0 cannot be analysed";
+          EXPECT_FALSE(shown.has_value()) << "a part of 0 cannot be analysed";
           continue;
         }
-        ASSERT_TRUE(shown.ok()) << shown.error();
+        ASSERT_TRUE(shown.has_value()) << shown.error();
         EXPECT_EQ(shown->source_ohms, in.ohms);
         EXPECT_EQ(shown->load_ohms, in.ohms);
         ASSERT_EQ(shown->elements.size(), boxes_of_drawing.size());

@@ -11,9 +11,9 @@
 
 #include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
-#include "cli/design.h"
-#include "json_check.h"
-#include "text_lines.h"
+#include "design/design.h"
+#include "tests/support/json.h"
+#include "tests/support/text_lines.h"
 
 namespace vornel {
 
@@ -22,6 +22,8 @@ void PrintTo(const LadderPlan& plan, std::ostream* os) { *os << CommandName(plan
 
 namespace cli {
 namespace {
+
+using vornel::testing::Member;
 
 using vornel::testing::SplitCsv;
 using vornel::testing::SplitLines;
@@ -248,9 +250,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, ExactValueTest, ::testing::ValuesIn(kExactValu
                          });
 
 TEST(DesignTest, RowsFollowTheLadderPositions) {
-  const auto outcome = DesignLadder(*FindPlan(Family::Gaussian, 5), "10", "50");
-  ASSERT_TRUE(outcome.warnings.empty());
-  const auto& elements = outcome.design.elements;
+  const Expected<Design> design = DesignLadder(*FindPlan(Family::Gaussian, 5), "10", "50");
+  ASSERT_TRUE(design.has_value()) << design.error();
+  const auto& elements = design->elements;
   ASSERT_EQ(elements.size(), 10u);
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Ladder ladder = i < 5 ? Ladder::SeriesFirst : Ladder::ShuntFirst;
@@ -301,10 +303,10 @@ TEST(ParseArgumentsTest, PicksTheButtonOfFamilyAndOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.args[0] << " " << c.args[1]);
-    const ParsedArguments parsed = ParseArguments(c.args);
-    ASSERT_EQ(parsed.error, "");
-    ASSERT_NE(parsed.options.plan, nullptr);
-    EXPECT_EQ(parsed.options.plan->button, c.button);
+    const Expected<Options> parsed = ParseArguments(c.args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    ASSERT_NE(parsed->plan, nullptr);
+    EXPECT_EQ(parsed->plan->button, c.button);
   }
 }
 
@@ -342,10 +344,10 @@ TEST(ParseArgumentsTest, OptionsAnywhereAndUnknownOnesNamed) {
     std::string line;
     for (const auto a : c.args) line += std::string(a) + " ";
     SCOPED_TRACE(line);
-    const ParsedArguments parsed = ParseArguments(c.args);
-    EXPECT_EQ(parsed.error, c.error);
-    if (c.error.empty()) {
-      EXPECT_EQ(parsed.options.action, c.action);
+    const Expected<Options> parsed = ParseArguments(c.args);
+    EXPECT_EQ(parsed ? std::string() : parsed.error().message, c.error);
+    if (c.error.empty() && parsed) {
+      EXPECT_EQ(parsed->action, c.action);
     }
   }
 }
@@ -392,21 +394,21 @@ TEST(FormatTest, JsonIsValidAndComplete) {
   ASSERT_EQ(result.status, kExitDone);
   const auto json = testing::ParseJson(result.out);
   ASSERT_TRUE(json.has_value()) << result.out;
-  ASSERT_EQ(json->kind, testing::Json::Object);
-  EXPECT_EQ(json->Member("family").text, "constant-k");
-  EXPECT_EQ(json->Member("button").text, "Command25");
-  EXPECT_EQ(json->Member("frequency_mhz").number, 10);
-  EXPECT_EQ(json->Member("impedance_ohms").number, 75);
-  EXPECT_EQ(json->Member("series").text, "E12");
-  const auto& elements = json->Member("elements");
-  ASSERT_EQ(elements.items.size(), 9u);  // shunt-first only
-  for (const auto& e : elements.items) {
-    EXPECT_EQ(e.Member("ladder").text, "shunt-first");
-    EXPECT_EQ(e.Member("unit").text, e.Member("element").text == "L" ? "µH" : "pF");
-    EXPECT_NEAR(e.Member("standard").number / e.Member("value").number, 1.0, 0.11);
+  ASSERT_TRUE(json->is_object());
+  EXPECT_EQ(Member(*json, "family").get<std::string>(), "constant-k");
+  EXPECT_EQ(Member(*json, "button").get<std::string>(), "Command25");
+  EXPECT_EQ(Member(*json, "frequency_mhz").get<double>(), 10);
+  EXPECT_EQ(Member(*json, "impedance_ohms").get<double>(), 75);
+  EXPECT_EQ(Member(*json, "series").get<std::string>(), "E12");
+  const auto& elements = Member(*json, "elements");
+  ASSERT_EQ(elements.size(), 9u);  // shunt-first only
+  for (const auto& e : elements) {
+    EXPECT_EQ(Member(e, "ladder").get<std::string>(), "shunt-first");
+    EXPECT_EQ(Member(e, "unit").get<std::string>(), Member(e, "element").get<std::string>() == "L" ? "µH" : "pF");
+    EXPECT_NEAR(Member(e, "standard").get<double>() / Member(e, "value").get<double>(), 1.0, 0.11);
   }
-  EXPECT_EQ(elements.items[0].Member("box").text, "Text86");
-  EXPECT_EQ(elements.items[0].Member("shown").text, "212.3");
+  EXPECT_EQ(Member(elements[0], "box").get<std::string>(), "Text86");
+  EXPECT_EQ(Member(elements[0], "shown").get<std::string>(), "212.3");
 }
 
 // Each code point counts as one column; the "µ" of "µH" is two bytes.

@@ -3,11 +3,12 @@
 // and nothing at all on standard output when it fails.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "calc/ladder_plan.h"
-#include "process.h"
+#include "tests/support/process.h"
 
 namespace vornel {
 namespace {
@@ -23,32 +24,40 @@ ProcessResult RunLadderTool(std::vector<std::string> args,
   return RunProcess(args, dir, target);
 }
 
-std::string Warnings(std::string_view frequency, std::string_view impedance) {
-  return std::string(frequency) + "\n" + std::string(impedance) + "\n";
-}
-
-TEST(ExitStatusTest, OutOfRangeInputGivesThePlansWarnings) {
+// The CLI designs from 1 Hz and any positive resistance up, the window's
+// buttons' values included below its 1 MHz and 1 ohm (without the boxes and
+// shown texts, which the window would not fill). Input below that, or no
+// number at all, is a usage error in English that names the argument; the
+// window's warnings are its own.
+TEST(ExitStatusTest, InputIsDesignedFromOneHertzAndRefusedByNameBelow) {
+  const std::string frequency = "vornel-ladder: FREQ_MHZ must be a frequency of at least 0.000001 MHz (1 Hz), not ";
+  const std::string impedance = "vornel-ladder: IMPEDANCE_OHMS must be a resistance above 0 ohms, not ";
   const struct {
     std::vector<std::string> args;
+    int status;
     std::string err;
   } cases[] = {
-      {{"bessel", "2", "0.99", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"bessel", "2", "10", "0.5"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"gaussian", "3", "", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"gaussian", "3", "1E999", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"bessel", "4", "-5", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"--spice", "bessel", "4", "abc", "50"}, Warnings(kFrequencyMessage, kImpedanceMessage)},
-      {{"constant-k", "5", "0", "50"}, Warnings("１ＭＨｚ以上再以上再入力", "１Ω以上再入力")},
-      {{"定Ｋ", "6", "10", "0"}, Warnings("１ＭＨ以上再入力", "１Ω以上再入力")},
-      {{"--format", "json", "ガウシャン", "8", "10", "x"},
-       Warnings("１ＭＨｚ以上再入力", "１Ω以上を再入力")},
+      {{"bessel", "2", "0.99", "50"}, 0, ""},
+      {{"bessel", "2", "10", "0.5"}, 0, ""},
+      {{"bessel", "5", "0.455", "50"}, 0, ""},
+      {{"bessel", "2", "0.000001", "50"}, 0, ""},
+      {{"gaussian", "3", "", "50"}, 2, frequency + "''\n"},
+      {{"gaussian", "3", "1E999", "50"}, 2, frequency + "'1E999'\n"},
+      {{"bessel", "4", "-5", "50"}, 2, frequency + "'-5'\n"},
+      {{"--spice", "bessel", "4", "abc", "50"}, 2, frequency + "'abc'\n"},
+      {{"constant-k", "5", "0", "50"}, 2, frequency + "'0'\n"},
+      {{"bessel", "2", "0.0000009", "50"}, 2, frequency + "'0.0000009'\n"},
+      {{"定Ｋ", "6", "10", "0"}, 2, impedance + "'0'\n"},
+      {{"--format", "json", "ガウシャン", "8", "10", "x"}, 2, impedance + "'x'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3]);
     const ProcessResult result = RunLadderTool(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
+    EXPECT_EQ(result.out.empty(), c.status != 0);
+    // The boxes and shown texts belong to inputs the window takes.
+    EXPECT_EQ(result.out.find("Text"), std::string::npos) << result.out;
   }
 }
 
@@ -176,6 +185,70 @@ TEST(ExitStatusTest, UnwritableOutputIsAFailureWithOneLine) {
   }
   EXPECT_GT(RunLadderTool(outputs[2]).out.size(), 4096u);
   EXPECT_GT(RunLadderTool(outputs[3]).out.size(), 4096u);
+}
+
+// Standard output in non-blocking mode, full before its reader wakes, is
+// waited on: the whole output arrives, far more than a pipe holds.
+TEST(ExitStatusTest, NonBlockingOutputIsWaitedOn) {
+  const std::vector<std::string> args = {"--response", "--format=json", "--points", "2000",
+                                         "bessel", "9", "10", "50"};
+  const ProcessResult whole = RunLadderTool(args);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(whole.out.size(), 200'000u) << "more than a pipe's 64 KiB";
+  const ProcessResult result = RunLadderTool(args, testing::OutputTarget::SlowNonBlockingPipe);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, whole.out);
+}
+
+// The files asked for are kept only when the whole run succeeded, standard
+// output included; a name as long as a folder takes is written.
+TEST(ExitStatusTest, FilesAreKeptOnlyWhenEverythingSucceeded) {
+  const TempDir dir;
+  const std::string s2p = dir.File("t.s2p");
+  const std::vector<std::string> args = {"--touchstone", s2p, "bessel", "3", "10", "50"};
+  std::vector<std::string> with_program = args;
+  with_program.insert(with_program.begin(), VORNEL_LADDER_PATH);
+  for (const auto target : {testing::OutputTarget::DevFull, testing::OutputTarget::ClosedPipe}) {
+    const ProcessResult failed = testing::RunProcess(with_program, dir, target);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(s2p));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "stdout" || name == "stderr") << name << ": no file, no temporary file";
+  }
+
+  for (const std::size_t length : {248u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = dir.File(std::string(length - 4, 'n') + ".s2p");
+    const ProcessResult written = RunLadderTool({"--touchstone", name, "bessel", "3", "10", "50"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(std::filesystem::exists(name));
+  }
+}
+
+// Texts from outside that a message echoes are escaped and shortened, file
+// names and numbers as much as operands.
+TEST(ExitStatusTest, EchoedFileNamesAndNumbersAreShortAndEscaped) {
+  const TempDir dir;
+  const std::string long_name = dir.File(std::string(100'000, 'x') + ".s2p");
+  const std::string control = dir.File("a\x1b[2Jb.s2p");
+  std::filesystem::create_directory(dir.File("d"));
+  std::filesystem::create_directory(dir.File("a\x1b[2Jb.png"));
+  const std::vector<std::string> cases[] = {
+      {"--touchstone", long_name, "bessel", "3", "10", "50"},
+      {"--plot", dir.File("a\x1b[2Jb.png"), "bessel", "3", "10", "50"},
+      {"--touchstone", control + "/x.s2p", "bessel", "3", "10", "50"},
+      {"--response", "--linear", "--start", "1E308", "--stop", "1.7E308", "bessel", "3", "10", "50"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1].substr(0, 60));
+    const ProcessResult result = RunLadderTool(args);
+    EXPECT_NE(result.status, 0);
+    EXPECT_LT(result.err.size(), 400u) << result.err.substr(0, 400);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "calc/plans.h"
-#include "cli/design.h"
-#include "process.h"
+#include "design/design.h"
+#include "tests/support/ngspice.h"
 
 namespace vornel {
 namespace {
@@ -36,8 +36,8 @@ std::string ExportNetlist(const LadderPlan& plan, Ladder ladder, bool e24, const
   std::vector<std::string> args{VORNEL_LADDER_PATH,
                                 "--spice",
                                 "--ladder",
-                                std::string(cli::LadderName(ladder)),
-                                std::string(cli::FamilyName(plan.family)),
+                                std::string(LadderName(ladder)),
+                                std::string(FamilyName(plan.family)),
                                 std::to_string(plan.order),
                                 "10",
                                 "50"};
@@ -52,46 +52,19 @@ std::string ExportNetlist(const LadderPlan& plan, Ladder ladder, bool e24, const
 // With `dc_db`, a second sweep at 1 Hz gives the level at the load there.
 std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir,
                             double* dc_db = nullptr) {
-  constexpr std::string_view kEnd = ".end\n";
-  EXPECT_TRUE(netlist.ends_with(kEnd)) << netlist;
-  if (!netlist.ends_with(kEnd)) return {};
   const std::string data = dir.File("response.txt");
   const std::string dc_data = dir.File("dc.txt");
-  // clang-format off
-  const std::string control =
-      ".control\n"
-      "set noaskquit\n"
-      "run\n"
-      "set wr_singlescale\n"
-      "wrdata " + data + " vdb(out)\n" +
-      (dc_db != nullptr ? "ac lin 2 1 2\nwrdata " + dc_data + " vdb(out)\n" : "") +
-      "quit\n"
-      ".endc\n";
-  // clang-format on
-  const std::string deck =
-      netlist.substr(0, netlist.size() - kEnd.size()) + control + std::string(kEnd);
-  const std::string deck_path = dir.File("deck.cir");
-  testing::WriteFile(deck_path, deck);
-
-  ProcessResult result;
-  try {
-    result = RunProcess({"ngspice", "-b", deck_path}, dir);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what() << " (scripts/install-deps.sh test installs ngspice)";
-    return {};
-  }
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  const std::string commands = "run\nset wr_singlescale\nwrdata " + data + " vdb(out)\n" +
+                               (dc_db != nullptr ? "ac lin 2 1 2\nwrdata " + dc_data + " vdb(out)\n" : "");
+  if (!testing::RunNgspice(testing::WithControl(netlist, commands), dir)) return {};
 
   std::vector<Point> points;
-  std::istringstream lines(testing::ReadFile(data));
-  Point p{};
-  while (lines >> p.hertz >> p.db) points.push_back(p);
+  for (const auto& row : testing::WrdataRows(data, 2)) points.push_back({row[0], row[1]});
   EXPECT_EQ(points.size(), 801u) << "four decades at 200 points each";
   if (dc_db != nullptr) {
-    std::istringstream dc(testing::ReadFile(dc_data));
-    double hertz = 0;
-    *dc_db = std::nan("");
-    EXPECT_TRUE(dc >> hertz >> *dc_db) << "no level at 1 Hz";
+    const auto dc = testing::WrdataRows(dc_data, 2);
+    *dc_db = dc.empty() ? std::nan("") : dc.front()[1];
+    EXPECT_FALSE(dc.empty()) << "no level at 1 Hz";
   }
   return points;
 }
@@ -129,8 +102,8 @@ struct Case {
 };
 
 std::string CaseName(const Case& c) {
-  return std::string(cli::FamilyName(c.plan->family)) + " order " + std::to_string(c.plan->order) +
-         " " + std::string(cli::LadderName(c.ladder));
+  return std::string(FamilyName(c.plan->family)) + " order " + std::to_string(c.plan->order) +
+         " " + std::string(LadderName(c.ladder));
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arguments echoed in messages: what stays, what is escaped, where it is cut.
-#include "cli/quoted_text.h"
+#include "base/quoted_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,29 +12,34 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <complex>
+#include <numbers>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/cutoff.h"
-#include "analysis/plan_ladder.h"
+#include "design/plan_ladder.h"
 #include "analysis/response.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"
 #include "parts/standard_values.h"
 #include "tests/analysis/scikit_rf_reader.h"
-#include "tests/cli/json_check.h"
-#include "tests/cli/process.h"
-#include "tests/cli/text_lines.h"
+#include "tests/support/json.h"
+#include "tests/support/process.h"
+#include "tests/support/text_lines.h"
 #include "tests/plot/figure_pixels.h"
 
 namespace vornel {
 namespace {
+
+using vornel::testing::Member;
 
 using analysis::LadderCircuit;
 using testing::ProcessResult;
@@ -181,10 +186,10 @@ double Read(const std::string& text) {
 LadderCircuit BesselFive(const std::string& set) {
   const LadderPlan& plan = *FindPlan(Family::Bessel, 5);
   if (set == "shown") {
-    return *analysis::PlanLadder(plan, Ladder::SeriesFirst, 10, 50, analysis::ValueSet::Shown);
+    return *PlanLadder(plan, Ladder::SeriesFirst, 10, 50, ValueSet::Shown);
   }
   LadderCircuit ladder =
-      *analysis::PlanLadder(plan, Ladder::SeriesFirst, 10, 50, analysis::ValueSet::Ideal);
+      *PlanLadder(plan, Ladder::SeriesFirst, 10, 50, ValueSet::Ideal);
   if (set == "E24") {
     for (analysis::Element& e : ladder.elements) {
       e.value = parts::Scaled(*parts::NearestStandard(e.value, parts::Series::E24));
@@ -205,7 +210,14 @@ TEST(ResponseCliTest, TableHoldsTheLibrarysResponseOfTheDesign) {
       {"lossless", {}, 0, 0},
       {"inductor Q 50 and ESR 0.2 ohms", {"--inductor-q", "50", "--capacitor-esr", "0.2"}, 50, 0.2},
   };
-  const std::vector<double> mhz = *analysis::LogMhz(0.05, 200, 61);
+  // The frequencies asked for: the ends as given, the points between to 12
+  // significant digits, as a person reads them.
+  std::vector<double> mhz = *analysis::LogMhz(0.05, 200, 61);
+  for (std::size_t k = 1; k + 1 < mhz.size(); ++k) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.11e", mhz[k]);
+    std::from_chars(text, text + std::strlen(text), mhz[k]);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--response", "--format", "csv", "--standard", "E24",
@@ -230,6 +242,7 @@ TEST(ResponseCliTest, TableHoldsTheLibrarysResponseOfTheDesign) {
       for (std::size_t k = 0; k < mhz.size(); ++k, ++row) {
         ASSERT_EQ(rows[row].size(), 7u);
         EXPECT_EQ(rows[row][0], set);
+        EXPECT_EQ(Read(rows[row][1]), mhz[k]) << rows[row][1];
         for (std::size_t q = 0; q < 6; ++q) {
           const double got = Read(rows[row][q + 1]);
           worst = std::max(worst, std::abs(got - want[q][k]) / std::max(1e-300, std::abs(want[q][k])));
@@ -255,34 +268,34 @@ TEST(ResponseCliTest, JsonFiguresAreTheLibrarysAndMonteCarloRepeats) {
   EXPECT_EQ(first.out, again.out) << "the same random state gives the same trials";
   EXPECT_NE(first.out, other.out) << "another random state gives other trials";
 
-  const LadderCircuit ideal = *analysis::PlanLadder(*FindPlan(Family::Gaussian, 4), Ladder::SeriesFirst,
-                                                    10, 50, analysis::ValueSet::Ideal);
+  const LadderCircuit ideal = *PlanLadder(*FindPlan(Family::Gaussian, 4), Ladder::SeriesFirst,
+                                                    10, 50, ValueSet::Ideal);
   const double cutoff = *analysis::CutoffMhz(ideal);
   const analysis::StepMetrics metrics = *analysis::StepResponse::Of(ideal)->Metrics();
   const auto json = testing::ParseJson(exact.out);
   ASSERT_TRUE(json.has_value()) << exact.out;
-  const testing::Json& set = json->Member("sets").items.at(0);
-  EXPECT_EQ(set.Member("name").text, "ideal");
-  EXPECT_EQ(set.Member("cutoff_mhz").number, cutoff);
-  EXPECT_EQ(set.Member("overshoot_percent").number, metrics.overshoot_percent);
-  EXPECT_EQ(set.Member("rise_ns").number, metrics.rise_ns);
-  EXPECT_EQ(set.Member("settling_ns").number, metrics.settling_ns);
+  const testing::Json& set = Member(*json, "sets").at(0);
+  EXPECT_EQ(Member(set, "name").get<std::string>(), "ideal");
+  EXPECT_EQ(Member(set, "cutoff_mhz").get<double>(), cutoff);
+  EXPECT_EQ(Member(set, "overshoot_percent").get<double>(), metrics.overshoot_percent);
+  EXPECT_EQ(Member(set, "rise_ns").get<double>(), metrics.rise_ns);
+  EXPECT_EQ(Member(set, "settling_ns").get<double>(), metrics.settling_ns);
 
   // With 0 % every trial is the ideal design.
-  const testing::Json& mc = json->Member("monte_carlo");
-  EXPECT_EQ(mc.Member("around").text, "ideal");
-  EXPECT_EQ(mc.Member("trials").number, 200);
+  const testing::Json& mc = Member(*json, "monte_carlo");
+  EXPECT_EQ(Member(mc, "around").get<std::string>(), "ideal");
+  EXPECT_EQ(Member(mc, "trials").get<double>(), 200);
   for (const char* name : {"min", "p5", "median", "p95", "max"}) {
-    EXPECT_EQ(mc.Member("cutoff_mhz").Member(name).number, cutoff) << name;
-    EXPECT_EQ(mc.Member("overshoot_percent").Member(name).number, metrics.overshoot_percent) << name;
+    EXPECT_EQ(Member(Member(mc, "cutoff_mhz"), name).get<double>(), cutoff) << name;
+    EXPECT_EQ(Member(Member(mc, "overshoot_percent"), name).get<double>(), metrics.overshoot_percent) << name;
   }
-  EXPECT_EQ(mc.Member("yield_percent").number, 100);
+  EXPECT_EQ(Member(mc, "yield_percent").get<double>(), 100);
 
   const auto spread = testing::ParseJson(first.out);
   ASSERT_TRUE(spread.has_value());
-  const testing::Json& cut = spread->Member("monte_carlo").Member("cutoff_mhz");
-  EXPECT_LT(cut.Member("min").number, cutoff);
-  EXPECT_GT(cut.Member("max").number, cutoff);
+  const testing::Json& cut = Member(Member(*spread, "monte_carlo"), "cutoff_mhz");
+  EXPECT_LT(Member(cut, "min").get<double>(), cutoff);
+  EXPECT_GT(Member(cut, "max").get<double>(), cutoff);
 }
 
 TEST(ResponseCliTest, TouchstoneFileReadsBackAsTheLibrarysSParameters) {
@@ -379,6 +392,96 @@ TEST(ResponseCliTest, QtIsLoadedOnlyForAPlot) {
   const ProcessResult plot = RunLadderTool({"--plot", dir.File("p.png"), "bessel", "3", "10", "50"});
   ASSERT_EQ(plot.status, 0);
   EXPECT_NE(plot.err.find("libQt6Widgets"), std::string::npos);
+}
+
+// A design with unequal ends is written as a Touchstone 2.0 file with each
+// port referred to its own end: read by the format's rules, its S21 is the
+// |S21| and phase the response table prints, not one between 75 ohms at
+// both ends (3.31 dB apart here).
+TEST(ResponseCliTest, UnequalEndsTouchstoneReadsAsThePrintedS21) {
+  const TempDir dir;
+  const std::string path = dir.File("g13.s2p");
+  const ProcessResult result =
+      RunLadderTool({"--response", "--format", "csv", "--touchstone", path, "--points", "41",
+                     "gaussian", "13", "10", "75", "--load", "33"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto rows = CsvRows(result.out);
+  const std::string text = testing::ReadFile(path);
+  EXPECT_NE(text.find("[Version] 2.0\n"), std::string::npos);
+  EXPECT_NE(text.find("[Reference]\n75 33\n"), std::string::npos);
+
+  const TempDir scratch;
+  const testing::ReadBack back = testing::ReadWithScikitRf(path, scratch, {}, true);
+  ASSERT_EQ(back.hz.size(), rows.size());
+  EXPECT_EQ(back.z0_min, 33);
+  EXPECT_EQ(back.z0_max, 75);
+  double worst_db = 0, worst_deg = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::complex<double> s21 = back.s[k][1];
+    worst_db = std::max(worst_db, std::abs(20 * std::log10(std::abs(s21)) - Read(rows[k][2])));
+    worst_deg = std::max(worst_deg, std::abs(std::arg(s21) * 180 / std::numbers::pi - Read(rows[k][3])));
+  }
+  EXPECT_LT(worst_db, 1e-9);
+  EXPECT_LT(worst_deg, 1e-7);
+}
+
+// Every column of the response table keeps to one notation: a column with
+// one value that needs an exponent writes all of them with one.
+TEST(ResponseCliTest, EachTableColumnKeepsToOneNotation) {
+  const ProcessResult result = RunLadderTool(
+      {"--standard", "E24", "--tolerance", "5", "--trials", "200", "--response", "--points", "4",
+       "bessel", "5", "10", "50"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  // Each table is a block of lines after a blank one; its header names the columns.
+  std::vector<std::vector<std::string>> table;
+  const auto check = [&] {
+    for (std::size_t column = 1; table.size() > 1 && column < table.front().size(); ++column) {
+      std::size_t with_exponent = 0, numbers = 0;
+      for (std::size_t row = 1; row < table.size(); ++row) {
+        if (column >= table[row].size() || table[row][column] == "-") continue;
+        ++numbers;
+        with_exponent += table[row][column].find('e') != std::string::npos;
+      }
+      EXPECT_TRUE(with_exponent == 0 || with_exponent == numbers)
+          << table.front()[column] << ": " << with_exponent << " of " << numbers;
+    }
+    table.clear();
+  };
+  for (const std::string& line : testing::SplitLines(result.out)) {
+    if (line.empty() || line.starts_with("Monte Carlo") || line.starts_with("yield")) {
+      check();
+      continue;
+    }
+    // Cells stand two or more spaces apart; a header's names have single spaces.
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    while (start < line.size()) {
+      const std::size_t gap = line.find("  ", start);
+      cells.push_back(line.substr(start, gap - start));
+      if (gap == std::string::npos) break;
+      start = line.find_first_not_of(' ', gap);
+    }
+    table.push_back(cells);
+  }
+  check();
+}
+
+// A constant-K design's f × 6.28 ÷ 2π is its image cut-off, not where it is
+// 3 dB down: the table and the plot name both.
+TEST(ResponseCliTest, ConstantKNamesItsImageCutoffAndHalfPowerPoint) {
+  const ProcessResult result = RunLadderTool({"--response", "--points", "3", "constant-k", "5", "10", "50"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const LadderCircuit ideal = *PlanLadder(*FindPlan(Family::ConstantK, 5), Ladder::SeriesFirst, 10,
+                                          50, ValueSet::Ideal);
+  const double half_power = *analysis::CutoffMhz(ideal);
+  const double image = 10 * 6.28 / (2 * std::numbers::pi);
+  EXPECT_GT(std::abs(half_power / image - 1), 0.01) << "far enough apart to tell";
+  char expect[128];
+  std::snprintf(expect, sizeof expect, "image cut-off f × 6.28 ÷ 2π = %.6g MHz, half-power point %.6g MHz",
+                image, half_power);
+  EXPECT_NE(result.out.find(expect), std::string::npos) << expect << "\n" << result.out;
+  EXPECT_NE(result.out.find("half-power MHz"), std::string::npos);
+  EXPECT_EQ(result.out.find("cut-off MHz"), std::string::npos) << "no bare cut-off column";
 }
 
 }  // namespace

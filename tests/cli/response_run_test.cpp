@@ -10,17 +10,18 @@
 #include "analysis/cutoff.h"
 #include "analysis/sweep.h"
 #include "calc/plans.h"
-#include "cli/design.h"
+#include "design/design.h"
 #include "cli/designer.h"
 #include "cli/figure_of_response.h"
 #include "cli/response_analysis.h"
 #include "cli/response_formats.h"
-#include "tests/cli/json_check.h"
+#include "tests/support/json.h"
 
 namespace vornel::cli {
 namespace {
 
-using analysis::Result;
+using vornel::testing::Member;
+
 
 RunResult RunWith(std::vector<std::string_view> args, const FigureRenderer& renderer) {
   return RunDesigner(args, renderer);
@@ -30,7 +31,7 @@ TEST(ResponseRunTest, TheRendererGetsEverySetAndTheBandAndItsBytesAreThePlot) {
   std::vector<plot::ResponseFigure> seen;
   const FigureRenderer keep = [&](const plot::ResponseFigure& figure, plot::ImageFormat format) {
     seen.push_back(figure);
-    return Result<std::string>::Ok(format == plot::ImageFormat::Svg ? "<svg/>" : "png");
+    return Expected<std::string>(format == plot::ImageFormat::Svg ? "<svg/>" : "png");
   };
   const RunResult result = RunWith({"--plot", "out/p.svg", "--touchstone", "out/d.s2p", "--standard",
                                 "E12", "--tolerance", "2", "--trials", "20", "bessel", "5", "10", "50"},
@@ -69,7 +70,7 @@ TEST(ResponseRunTest, TheRendererGetsEverySetAndTheBandAndItsBytesAreThePlot) {
 
 TEST(ResponseRunTest, APlotThatCannotBeDrawnLeavesNoOutputAndNoFiles) {
   const FigureRenderer refuse = [](const plot::ResponseFigure&, plot::ImageFormat) {
-    return Result<std::string>::Fail("no fonts today");
+    return Expected<std::string>(Fail("no fonts today"));
   };
   const std::vector<std::string_view> args = {"--response", "--plot", "p.png", "--touchstone",
                                               "d.s2p", "gaussian", "3", "10", "50"};
@@ -88,7 +89,7 @@ TEST(ResponseRunTest, APlotThatCannotBeDrawnLeavesNoOutputAndNoFiles) {
 TEST(ResponseRunTest, ADesignWithoutAPlanOrTextsAndWithUnequalEndsIsAnalysed) {
   // The values of a window design, as a synthesised design would hand them
   // over: no plan, no shown texts, and a load of its own.
-  Design design = DesignLadder(*FindPlan(Family::Bessel, 4), "10", "50").design;
+  Design design = *DesignLadder(*FindPlan(Family::Bessel, 4), "10", "50");
   design.plan = nullptr;
   design.elements = LadderElements(design, Ladder::ShuntFirst);
   for (DesignedElement& e : design.elements) e.shown.clear();
@@ -102,10 +103,10 @@ TEST(ResponseRunTest, ADesignWithoutAPlanOrTextsAndWithUnequalEndsIsAnalysed) {
   options.trials = 10;
   options.start_mhz = 0.001;  // near DC, where only the ends' mismatch counts
   const auto mhz = SweepMhz(design, options);
-  ASSERT_TRUE(mhz.ok()) << mhz.error();
+  ASSERT_TRUE(mhz.has_value()) << mhz.error();
   const auto analysed = AnalyseResponse(design, ResponseLadder(design, std::nullopt), *mhz, options,
                                         std::nullopt);
-  ASSERT_TRUE(analysed.ok()) << analysed.error();
+  ASSERT_TRUE(analysed.has_value()) << analysed.error();
   EXPECT_EQ(analysed->ladder, Ladder::ShuntFirst);
   ASSERT_EQ(analysed->sets.size(), 1u);
   const SetResponse& ideal = analysed->sets.front();
@@ -115,18 +116,18 @@ TEST(ResponseRunTest, ADesignWithoutAPlanOrTextsAndWithUnequalEndsIsAnalysed) {
   EXPECT_EQ(analysed->omitted.front().name, "shown");
   // Between 50 and 100 ohms the transmission near DC is the mismatch's:
   // |S21|² = 4·50·100 / 150².
-  EXPECT_NEAR(std::norm(ideal.response.s21.front()), 4.0 * 50 * 100 / (150.0 * 150.0), 1e-7);
+  EXPECT_NEAR(std::norm(ideal.result.sweep.s21.front()), 4.0 * 50 * 100 / (150.0 * 150.0), 1e-7);
   ASSERT_TRUE(analysed->monte_carlo.has_value());
 
   const auto json = testing::ParseJson(FormatResponseJson(design, *analysed));
   ASSERT_TRUE(json.has_value());
-  EXPECT_EQ(json->Member("family").kind, testing::Json::Null);
-  EXPECT_EQ(json->Member("source_ohms").number, 50);
-  EXPECT_EQ(json->Member("load_ohms").number, 100);
-  EXPECT_EQ(json->Member("omitted").items.size(), 1u);
+  EXPECT_EQ(Member(*json, "family").is_null(), true);
+  EXPECT_EQ(Member(*json, "source_ohms").get<double>(), 50);
+  EXPECT_EQ(Member(*json, "load_ohms").get<double>(), 100);
+  EXPECT_EQ(Member(*json, "omitted").size(), 1u);
 
   const auto figure = FigureOfResponse(design, *analysed);
-  ASSERT_TRUE(figure.ok()) << figure.error();
+  ASSERT_TRUE(figure.has_value()) << figure.error();
   EXPECT_NE(figure->texts.title.find("a ladder of 4 elements"), std::string::npos) << figure->texts.title;
   EXPECT_NE(figure->texts.title.find("source 50 Ω, load 100 Ω"), std::string::npos);
   EXPECT_EQ(figure->texts.title.find("6.28"), std::string::npos) << "no window normalisation";
@@ -140,7 +141,7 @@ TEST(ResponseRunTest, ASynthesisedDesignTakesTheResponseOptions) {
   std::vector<plot::ResponseFigure> seen;
   const FigureRenderer keep = [&](const plot::ResponseFigure& figure, plot::ImageFormat) {
     seen.push_back(figure);
-    return Result<std::string>::Ok("png");
+    return Expected<std::string>("png");
   };
   const RunResult done = RunWith({"--response", "--format", "json", "--plot", "p.png", "--touchstone",
                                   "d.s2p", "--tolerance", "1", "--trials", "10", "--load", "50",
@@ -149,8 +150,8 @@ TEST(ResponseRunTest, ASynthesisedDesignTakesTheResponseOptions) {
   ASSERT_EQ(done.status, kExitDone) << done.err;
   const auto json = testing::ParseJson(done.out);
   ASSERT_TRUE(json.has_value()) << done.out;
-  EXPECT_EQ(json->Member("source_ohms").number, 200);
-  EXPECT_EQ(json->Member("load_ohms").number, 50);
+  EXPECT_EQ(Member(*json, "source_ohms").get<double>(), 200);
+  EXPECT_EQ(Member(*json, "load_ohms").get<double>(), 50);
   EXPECT_EQ(done.out.find("\"shown\""), std::string::npos) << "no shown set";
   ASSERT_EQ(seen.size(), 1u);
   ASSERT_EQ(seen.front().curves.size(), 1u);

@@ -18,11 +18,13 @@
 #include "analysis/ladder_circuit.h"
 #include "analysis/sweep.h"
 #include "cli/designer.h"
-#include "json_check.h"
-#include "text_lines.h"
+#include "tests/support/json.h"
+#include "tests/support/text_lines.h"
 
 namespace vornel::cli {
 namespace {
+
+using vornel::testing::Member;
 
 using testing::Json;
 using testing::ParseJson;
@@ -43,7 +45,7 @@ constexpr std::string_view kUsageLine =
 
 TEST(SynthesisedUsageTest, DesignsThatCannotExistAreUsageErrors) {
   const std::string ratio = "the load-to-source ratio RL/RS must be from 0.1 to 10 (got ";
-  const std::string load = "--load needs a finite resistance of at least 1 ohm, not ";
+  const std::string load = "--load needs a resistance above 0 ohms, not ";
   const struct {
     std::vector<std::string_view> args;
     std::string error;
@@ -64,7 +66,9 @@ TEST(SynthesisedUsageTest, DesignsThatCannotExistAreUsageErrors) {
        "constant-k has no design for unequal ends (source 50 ohms, load 60 ohms): leave out --load"},
       {{"定Ｋ", "12", "10", "50", "--load=75"},
        "constant-k has no design for unequal ends (source 50 ohms, load 75 ohms): leave out --load"},
-      {{"--load", "0.5", "bessel", "5", "10", "50"}, load + "'0.5'"},
+      {{"--load", "0", "bessel", "5", "10", "50"}, load + "'0'"},
+      {{"--load", "0.5", "bessel", "5", "10", "50"},
+       "the load-to-source ratio RL/RS must be from 0.1 to 10 (got 0.01)"},
       {{"--load", "-50", "bessel", "5", "10", "50"}, load + "'-50'"},
       {{"--load", "abc", "bessel", "5", "10", "50"}, load + "'abc'"},
       {{"--load", "1E999", "bessel", "5", "10", "50"}, load + "'1E999'"},
@@ -80,31 +84,36 @@ TEST(SynthesisedUsageTest, DesignsThatCannotExistAreUsageErrors) {
   }
 }
 
-// Out-of-range input is the window's matter, as for a button: the warning
-// pair of the family's button of that order, or the pair most buttons share.
-TEST(SynthesisedUsageTest, OutOfRangeInputGivesTheWindowsWarnings) {
+// Designs go down to 1 Hz and to any positive resistance, beyond what the
+// window takes: below 1 MHz or 1 ohm they are designed all the same. Input
+// below that is refused in English, naming the argument.
+TEST(SynthesisedUsageTest, InputTheWindowRefusesIsDesignedDownToOneHertz) {
   const struct {
     std::vector<std::string_view> args;
+    int status;
     std::string err;
   } cases[] = {
-      {{"bessel", "12", "0.5", "50"}, "１ＭＨｚ以上再入力\n１Ω以上再入力\n"},
-      {{"gaussian", "20", "10", "0.5", "--load", "1"}, "１ＭＨｚ以上再入力\n１Ω以上再入力\n"},
-      {{"constant-k", "5", "10", "x", "--load", "60"}, "１ＭＨｚ以上再以上再入力\n１Ω以上再入力\n"},
-      {{"gaussian", "8", "10", "x", "--load", "60"}, "１ＭＨｚ以上再入力\n１Ω以上を再入力\n"},
+      {{"bessel", "12", "0.5", "50"}, kExitDone, ""},
+      {{"gaussian", "20", "10", "0.5", "--load", "1"}, kExitDone, ""},
+      {{"constant-k", "5", "10", "x", "--load", "60"}, kExitUsage,
+       "vornel-ladder: IMPEDANCE_OHMS must be a resistance above 0 ohms, not 'x'\n"},
+      {{"gaussian", "8", "0.0000009", "60", "--load", "70"}, kExitUsage,
+       "vornel-ladder: FREQ_MHZ must be a frequency of at least 0.000001 MHz (1 Hz), not "
+       "'0.0000009'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Line(c.args));
     const RunResult result = Designer(c.args);
-    EXPECT_EQ(result.status, kExitOutOfRange);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out.empty(), c.status != kExitDone);
+    EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
   }
 }
 
 // A value below the double range is refused as for a button, with no box to name.
 TEST(SynthesisedUsageTest, ValuesBeyondTheDoubleRangeAreRefused) {
   const RunResult result = Designer({"--format=json", "bessel", "12", "1E300", "1E300"});
-  EXPECT_EQ(result.status, kExitUnwritable);
+  EXPECT_EQ(result.status, kExitFailure);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "vornel-ladder: cannot write this design: C2 of the series-first ladder comes out "
@@ -216,24 +225,24 @@ TEST(SynthesisedFormatTest, JsonSaysWhatWasSynthesisedAndHow) {
     ASSERT_EQ(result.status, kExitDone) << result.err;
     const auto json = ParseJson(result.out);
     ASSERT_TRUE(json.has_value()) << result.out;
-    EXPECT_EQ(json->Member("family").text, c.family);
-    EXPECT_EQ(json->Member("synthesised").kind, Json::Bool);
+    EXPECT_EQ(Member(*json, "family").get<std::string>(), c.family);
+    EXPECT_EQ(Member(*json, "synthesised").is_boolean(), true);
     EXPECT_NE(result.out.find("\"synthesised\": true"), std::string::npos);
-    EXPECT_NE(json->Member("response").text.find(c.response), std::string::npos);
-    EXPECT_NE(json->Member("normalisation").text.find("ω = 1 rad/s"), std::string::npos);
-    EXPECT_EQ(json->Member("button").kind, Json::Null);
-    EXPECT_EQ(json->Member("impedance_ohms").number, 200);
+    EXPECT_NE(Member(*json, "response").get<std::string>().find(c.response), std::string::npos);
+    EXPECT_NE(Member(*json, "normalisation").get<std::string>().find("ω = 1 rad/s"), std::string::npos);
+    EXPECT_EQ(Member(*json, "button").is_null(), true);
+    EXPECT_EQ(Member(*json, "impedance_ohms").get<double>(), 200);
     const double load = c.family == "constant-k" ? 200 : 50;
-    EXPECT_EQ(json->Member("load_ohms").number, load);
-    const int order = static_cast<int>(json->Member("order").number);
-    for (const Json& p : json->Member("prototypes").items) {
-      EXPECT_EQ(p.Member("g").items.size(), static_cast<std::size_t>(order));
-      EXPECT_EQ(p.Member("load").number, load / 200);
+    EXPECT_EQ(Member(*json, "load_ohms").get<double>(), load);
+    const int order = static_cast<int>(Member(*json, "order").get<double>());
+    for (const Json& p : Member(*json, "prototypes")) {
+      EXPECT_EQ(Member(p, "g").size(), static_cast<std::size_t>(order));
+      EXPECT_EQ(Member(p, "load").get<double>(), load / 200);
     }
-    for (const Json& e : json->Member("elements").items) {
-      EXPECT_EQ(e.Member("box").kind, Json::Null);
-      EXPECT_EQ(e.Member("shown").kind, Json::Null);
-      EXPECT_GT(e.Member("value").number, 0);
+    for (const Json& e : Member(*json, "elements")) {
+      EXPECT_EQ(Member(e, "box").is_null(), true);
+      EXPECT_EQ(Member(e, "shown").is_null(), true);
+      EXPECT_GT(Member(e, "value").get<double>(), 0);
     }
   }
 }
@@ -314,22 +323,22 @@ TEST(SynthesisedResponseTest, PrintedLaddersHaveTheirCutoffAndMismatchLoss) {
           ASSERT_EQ(result.status, kExitDone) << result.err;
           const auto json = ParseJson(result.out);
           ASSERT_TRUE(json.has_value());
-          const double source = json->Member("impedance_ohms").number;
-          const double load = json->Member("load_ohms").number;
-          const double cutoff_mhz = json->Member("frequency_mhz").number * 6.28 / (2 * std::numbers::pi);
+          const double source = Member(*json, "impedance_ohms").get<double>();
+          const double load = Member(*json, "load_ohms").get<double>();
+          const double cutoff_mhz = Member(*json, "frequency_mhz").get<double>() * 6.28 / (2 * std::numbers::pi);
           for (const std::string_view ladder : {"series-first", "shunt-first"}) {
             std::vector<double> values;
-            for (const Json& e : json->Member("elements").items) {
-              if (e.Member("ladder").text == ladder) values.push_back(e.Member("value").number);
+            for (const Json& e : Member(*json, "elements")) {
+              if (Member(e, "ladder").get<std::string>() == ladder) values.push_back(Member(e, "value").get<double>());
             }
             if (values.empty()) continue;
             const auto first = ladder == "series-first" ? analysis::ElementType::SeriesInductor
                                                         : analysis::ElementType::ShuntCapacitor;
             const auto circuit = analysis::AlternatingLadder(first, values, source, load);
-            ASSERT_TRUE(circuit.ok()) << circuit.error();
+            ASSERT_TRUE(circuit.has_value()) << circuit.error();
             const std::vector<double> mhz = {0.0, cutoff_mhz};
             const auto response = analysis::Sweep(*circuit, mhz);
-            ASSERT_TRUE(response.ok()) << response.error();
+            ASSERT_TRUE(response.has_value()) << response.error();
             const double dc = std::norm(response->s21[0]);
             const double half = std::norm(response->s21[1]) / dc;
             const double mismatch = 4 * source * load / ((source + load) * (source + load));

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "plot/response_plot.h"
-#include "tests/cli/process.h"
+#include "tests/support/process.h"
 #include "tests/plot/figure_pixels.h"
 
 namespace vornel::plot {
@@ -99,7 +99,7 @@ TEST(RenderResponseFigureTest, PngHasTheSizeAndEveryPanelEverySet) {
   for (const bool with_band : {false, true}) {
     SCOPED_TRACE(with_band ? "with a band" : "without a band");
     const auto bytes = RenderResponseFigure(ThreeSets(with_band), ImageFormat::Png, {kWidth, kHeight});
-    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    ASSERT_TRUE(bytes.has_value()) << bytes.error();
     ASSERT_TRUE(bytes->starts_with("\x89PNG\r\n\x1a\n"));
     QImage image;
     ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(*bytes), "PNG"));
@@ -161,7 +161,7 @@ TEST(RenderResponseFigureTest, SvgIsWellFormedAndCarriesEveryText) {
     const FigureTexts& t = figure->texts;
     SCOPED_TRACE(t.title);
     const auto bytes = RenderResponseFigure(*figure, ImageFormat::Svg, {900, 700});
-    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    ASSERT_TRUE(bytes.has_value()) << bytes.error();
     const SvgTexts svg = ReadSvg(*bytes);
     EXPECT_TRUE(svg.well_formed);
     EXPECT_EQ(svg.root, "svg");
@@ -204,9 +204,9 @@ TEST(RenderResponseFigureTest, RefusesBadFiguresAndSizes) {
   with("too tall", [](ResponseFigure&) {}, {500, kMaxImageSide + 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(RenderResponseFigure(c.figure, ImageFormat::Png, c.size).ok());
+    EXPECT_FALSE(RenderResponseFigure(c.figure, ImageFormat::Png, c.size).has_value());
   }
-  EXPECT_EQ(Validate(good), std::nullopt);
+  EXPECT_TRUE(Validate(good).has_value());
 }
 
 TEST(ImageFormatOfTest, NamesByExtensionInAnyCase) {
@@ -226,7 +226,7 @@ TEST(WriteResponseFigureTest, WritesWholeFilesOrNothing) {
   const ResponseFigure figure = ThreeSets(false);
 
   const std::string png = dir.File("figure.png");
-  ASSERT_EQ(WriteResponseFigure(figure, png, {640, 480}), std::nullopt);
+  ASSERT_TRUE(WriteResponseFigure(figure, png, {640, 480}).has_value());
   QImage image(QString::fromStdString(png));
   EXPECT_EQ(image.size(), QSize(640, 480));
 
@@ -246,9 +246,9 @@ TEST(WriteResponseFigureTest, WritesWholeFilesOrNothing) {
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.path);
-    const auto error = WriteResponseFigure(*f.figure, f.path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->empty());
+    const Status written = WriteResponseFigure(*f.figure, f.path);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_FALSE(written.error().message.empty());
   }
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

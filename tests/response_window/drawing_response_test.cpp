@@ -56,22 +56,22 @@ TEST(DrawingResponseTest, CurvesOfTheBoxesAreTheLibrarysForTheirTexts) {
 
     const analysis::LadderCircuit built = LadderOf(texts);
     const auto sweep = analysis::Sweep(built, response.mhz);
-    ASSERT_TRUE(sweep.ok());
+    ASSERT_TRUE(sweep.has_value());
     EXPECT_EQ(response.boxes.s21_db, analysis::Db(sweep->s21));
     EXPECT_EQ(response.boxes.s11_db, analysis::Db(sweep->s11));
     EXPECT_EQ(response.boxes.delay_ns, sweep->group_delay_ns);
     const auto step = analysis::StepResponse::Of(built);
-    ASSERT_TRUE(step.ok());
+    ASSERT_TRUE(step.has_value());
     EXPECT_EQ(response.boxes.step_volts, step->Volts(response.ns));
 
     // The sweep spans the cut-off, which the figures line gives.
     const auto cutoff = analysis::CutoffMhz(built);
-    ASSERT_TRUE(cutoff.ok());
+    ASSERT_TRUE(cutoff.has_value());
     EXPECT_EQ(response.figures.cutoff_mhz, *cutoff);
     EXPECT_LT(response.mhz.front(), *cutoff);
     EXPECT_GT(response.mhz.back(), *cutoff);
-    EXPECT_NEAR(response.figures.overshoot_percent, 0.77, 0.1);  // a Bessel order-5 ladder
-    EXPECT_GT(response.figures.delay_variation_ns, 0.0);
+    EXPECT_NEAR(response.figures.step->overshoot_percent, 0.77, 0.1);  // a Bessel order-5 ladder
+    EXPECT_GT(*response.figures.delay_variation_ns, 0.0);
     // The ideal design of the plan last pressed is there, close to the boxes'.
     ASSERT_TRUE(response.ideal.has_value());
     EXPECT_NE(response.ideal->s21_db, response.boxes.s21_db);

@@ -127,7 +127,7 @@ TEST_F(ResponseWindowTest, PlotsTheLibrarysResponseOfTheBoxes) {
   }
   ASSERT_EQ(mhz.size(), static_cast<std::size_t>(response::kSweepPoints));
   const auto sweep = analysis::Sweep(ladder, mhz);
-  ASSERT_TRUE(sweep.ok());
+  ASSERT_TRUE(sweep.has_value());
   EXPECT_EQ(db, analysis::Db(sweep->s21));
   EXPECT_NE(Curve(window, QStringLiteral("理想値 (ベッセル)")), nullptr);
   EXPECT_TRUE(window->findChild<QLabel*>()->text().startsWith(QStringLiteral("遮断周波数 ")));

@@ -15,13 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "synthesis/prototype.h"
-#include "tests/cli/process.h"
+#include "tests/support/ngspice.h"
 
 namespace vornel::synthesis {
 namespace {
 
-using vornel::testing::ProcessResult;
-using vornel::testing::RunProcess;
 using vornel::testing::TempDir;
 
 constexpr double kMegahertz = 10;
@@ -67,18 +65,9 @@ std::string Netlist(const Case& c, const Prototype& prototype, const std::string
     }
   }
   deck << "RL n" << node << " 0 " << c.load_ohms << "\n";
-  deck << ".ac dec 1000 100 1e9\n";
-  // clang-format off
-  deck << ".control\n"
-          "set noaskquit\n"
-          "run\n"
-          "set wr_singlescale\n"
-          "wrdata " << data_path << " vm(n" << node << ")\n"
-          "quit\n"
-          ".endc\n"
-          ".end\n";
-  // clang-format on
-  return deck.str();
+  deck << ".ac dec 1000 100 1e9\n.end\n";
+  return vornel::testing::WithControl(
+      deck.str(), "run\nset wr_singlescale\nwrdata " + data_path + " vm(n" + std::to_string(node) + ")\n");
 }
 
 struct Point {
@@ -88,20 +77,9 @@ struct Point {
 
 // ngspice's sweep of the netlist; empty when it cannot run.
 std::vector<Point> Simulate(const std::string& netlist, const TempDir& dir) {
-  const std::string deck = dir.File("deck.cir");
-  vornel::testing::WriteFile(deck, netlist);
-  ProcessResult result;
-  try {
-    result = RunProcess({"ngspice", "-b", deck}, dir);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what() << " (scripts/install-deps.sh test installs ngspice)";
-    return {};
-  }
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  if (!vornel::testing::RunNgspice(netlist, dir)) return {};
   std::vector<Point> points;
-  std::istringstream lines(vornel::testing::ReadFile(dir.File("response.txt")));
-  Point p{};
-  while (lines >> p.hertz >> p.volts) points.push_back(p);
+  for (const auto& row : vornel::testing::WrdataRows(dir.File("response.txt"), 2)) points.push_back({row[0], row[1]});
   return points;
 }
 

@@ -114,8 +114,8 @@ analysis::LadderCircuit PrototypeLadder(const Prototype& prototype, Ladder ladde
   const auto first = ladder == Ladder::SeriesFirst ? analysis::ElementType::SeriesInductor
                                                    : analysis::ElementType::ShuntCapacitor;
   const auto circuit = analysis::AlternatingLadder(first, values, 1.0, prototype.load);
-  EXPECT_TRUE(circuit.ok()) << circuit.error();
-  return circuit.ok() ? *circuit : analysis::LadderCircuit{};
+  EXPECT_TRUE(circuit.has_value()) << circuit.error();
+  return circuit.has_value() ? *circuit : analysis::LadderCircuit{};
 }
 
 TEST(ReanalysisTest, LaddersHaveTheDefiningResponse) {
@@ -141,7 +141,7 @@ TEST(ReanalysisTest, LaddersHaveTheDefiningResponse) {
           const auto* prototype = std::get_if<Prototype>(&result);
           ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
           const auto response = analysis::Sweep(PrototypeLadder(*prototype, ladder), mhz);
-          ASSERT_TRUE(response.ok()) << response.error();
+          ASSERT_TRUE(response.has_value()) << response.error();
           const double dc = 4 * ratio / ((1 + ratio) * (1 + ratio));
           for (int i = 0; i < kPoints; ++i) {
             const double omega = kTopRadPerSecond * i / (kPoints - 1);

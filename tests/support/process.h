@@ -65,6 +65,7 @@ enum class OutputTarget {
   File,        // a file of the test's directory, read back into `out`
   DevFull,     // /dev/full: every write fails with ENOSPC
   ClosedPipe,  // a pipe whose reading end is already closed: EPIPE or SIGPIPE
+  SlowNonBlockingPipe,  // a pipe in O_NONBLOCK mode, read only after a pause, into `out`
 };
 
 struct ProcessResult {
@@ -103,6 +104,14 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv, const Temp
       close(pipe_ends[0]);  // no reader, ever
       posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
       break;
+    case OutputTarget::SlowNonBlockingPipe:
+      if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+      }
+      // The flag belongs to the open file, which the program shares.
+      fcntl(pipe_ends[1], F_SETFL, fcntl(pipe_ends[1], F_GETFL) | O_NONBLOCK);
+      posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+      break;
   }
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -128,11 +137,22 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv, const Temp
     throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(spawned));
   }
 
+  ProcessResult result;
+  if (target == OutputTarget::SlowNonBlockingPipe) {
+    // The program fills the pipe and finds it full before anyone reads.
+    usleep(300'000);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(pipe_ends[0], buffer, sizeof buffer)) != 0) {
+      if (n > 0) result.out.append(buffer, static_cast<std::size_t>(n));
+      if (n < 0 && errno != EINTR) break;
+    }
+    close(pipe_ends[0]);
+  }
   int wait_status = 0;
   while (waitpid(pid, &wait_status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
-  ProcessResult result;
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
   if (target == OutputTarget::File) result.out = ReadFile(out_path);

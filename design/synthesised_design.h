@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "calc/ladder_plan.h"
-#include "cli/design.h"
+#include "design/design.h"
 
-namespace vornel::cli {
+namespace vornel {
 
 // The orders vornel-ladder designs, the window's and the synthesised ones.
 inline constexpr int kMinDesignOrder = 2;
@@ -21,14 +21,13 @@ inline constexpr int kMaxDesignOrder = 20;
 
 // The design of `family` at `order` (kMinDesignOrder..kMaxDesignOrder) for
 // the cut-off text `frequency` (MHz) and the source text `impedance` (ohms),
-// both read as the window reads them, into `load_ohms` (the source resistance
-// when none), with only `ladder` when one is given, else every ladder that can
-// realise it. The window's warning pair (that of the family's button of
-// `order`, if there is one) when the texts are out of range or a value lies
-// beyond the double range; a usage error for a load-to-source
-// ratio outside 0.1..10, a constant-K design with unequal ends, or a ladder
-// that cannot realise the ratio (the message names the one that can).
-[[nodiscard]] DesignOutcome SynthesiseLadder(Family family, int order, std::string_view frequency,
+// both read as DesignInputs reads them, into `load_ohms` (the source
+// resistance when none), with only `ladder` when one is given, else every
+// ladder that can realise it. Fails as DesignInputs, when a value lies beyond
+// the double range, or with a usage error for a load-to-source ratio outside
+// 0.1..10, a constant-K design with unequal ends, or a ladder that cannot
+// realise the ratio (the message names the one that can).
+[[nodiscard]] Expected<Design> SynthesiseLadder(Family family, int order, std::string_view frequency,
                                              std::string_view impedance,
                                              std::optional<double> load_ohms,
                                              std::optional<Ladder> ladder);
@@ -39,4 +38,4 @@ inline constexpr int kMaxDesignOrder = 20;
 // How the family's prototype is normalised and scaled, in one line of text.
 [[nodiscard]] std::string_view Normalisation(Family family);
 
-}  // namespace vornel::cli
+}  // namespace vornel

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/quoted_text.h"
+#include "base/quoted_text.h"
 
 #include <array>
 #include <cstdio>
 #include <optional>
 
-namespace vornel::cli {
+namespace vornel {
 namespace {
 
 struct Decoded {
@@ -97,4 +97,4 @@ std::string QuotedText(std::string_view text) {
   return out;
 }
 
-}  // namespace vornel::cli
+}  // namespace vornel

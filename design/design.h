@@ -11,10 +11,25 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "calc/ladder_plan.h"
+#include "calc/run_ladder_plan.h"
 #include "parts/standard_values.h"
 
-namespace vornel::cli {
+namespace vornel {
+
+// The element values a response is worked out for.
+enum class ValueSet {
+  Ideal,     // each element's exact value (a whole-number box unrounded)
+  Shown,     // each box's text as the window shows it, read back as a number
+  Standard,  // each element's nearest standard value
+};
+
+// "ideal", "shown" or "standard".
+[[nodiscard]] std::string_view ValueSetName(ValueSet set);
+
+// The set named "ideal", "shown" or "standard"; nullopt for anything else.
+[[nodiscard]] std::optional<ValueSet> ValueSetFromName(std::string_view name);
 
 // The standard-value names the designer uses, from the parts library.
 using parts::NearestStandard;
@@ -53,22 +68,34 @@ struct Design {
   int order = 0;
   std::optional<double> load_ohms;        // RL when it differs from the impedance
   std::vector<LadderPrototype> prototypes;  // a synthesised design's, one per ladder it holds
+
+  // Whether the elements name their boxes and the texts shown in them: a
+  // window design whose inputs the window accepts.
+  [[nodiscard]] bool Shown() const { return !elements.empty() && elements.front().box.has_value(); }
 };
 
-// Either a design, or the plan's warnings in the order the window shows them,
-// or why the arguments ask for a design that cannot exist.
-struct DesignOutcome {
-  Design design;
-  std::vector<std::string> warnings;
-  std::string usage_error;  // a usage error (exit status 2) when not empty
-  std::string failure;      // a design that could not be made (exit status 1) when not empty
-};
+// The lowest frequency designed, MHz: 1 Hz.
+inline constexpr double kLowestDesignMhz = 1e-6;
 
-// Runs `plan` on a box set holding `frequency` in Text1 and `impedance` in
-// Text2. When the window would refuse the input, `warnings` holds the plan's
-// two messages and `design.elements` is empty.
-[[nodiscard]] DesignOutcome DesignLadder(const LadderPlan& plan, std::string_view frequency,
-                                         std::string_view impedance);
+// f (MHz) and R (ohms) read from their texts as the window reads them, with
+// ω = f ÷ (1 ÷ 6.28), for any design from kLowestDesignMhz up and any
+// positive R. A usage error naming FREQ_MHZ or IMPEDANCE_OHMS otherwise, or
+// when ω lies beyond the double range.
+[[nodiscard]] Expected<PlanInputs> DesignInputs(std::string_view frequency,
+                                                std::string_view impedance);
+
+// The failure of a design for `frequency` and `impedance` one of whose
+// values lies beyond the double range.
+[[nodiscard]] tl::unexpected<Error> ValuesBeyondRange(std::string_view frequency,
+                                                      std::string_view impedance);
+
+// `plan` run on `frequency` (MHz) and `impedance` (ohms) exactly as the
+// window runs it. When the window accepts the two texts, each element names
+// its box and the text shown there; any other inputs that DesignInputs takes
+// (below 1 MHz or 1 ohm) give the same values without boxes. Fails as
+// DesignInputs, or when a value lies beyond the double range.
+[[nodiscard]] Expected<Design> DesignLadder(const LadderPlan& plan, std::string_view frequency,
+                                            std::string_view impedance);
 
 // RS in ohms: the impedance, the source every design is driven from.
 [[nodiscard]] double SourceOhms(const Design& design);
@@ -79,12 +106,11 @@ struct DesignOutcome {
 // Sets `standard` on every element to its nearest value in `series`.
 void AddStandardValues(Design& design, Series series);
 
-// Why `design` cannot be printed, naming the first element whose value, or
-// standard value when one was asked for, is not a positive finite number
-// (a value below the double range comes out as 0); nullopt when all are.
-// `series` is the series the standard values were asked from, if any.
-[[nodiscard]] std::optional<std::string> UnprintableValue(const Design& design,
-                                                          std::optional<Series> series);
+// Success when every value of `design`, and every standard value when one
+// was asked for from `series`, is a positive finite number; else a failure
+// naming the first that is not (a value below the double range comes out
+// as 0).
+[[nodiscard]] Status PrintableValues(const Design& design, std::optional<Series> series);
 
 // "C2 of the series-first ladder (Text10)": one element, for messages; a
 // synthesised element has no box to name.
@@ -108,4 +134,4 @@ void AddStandardValues(Design& design, Series series);
 // "bessel", "gaussian" or "constant-k".
 [[nodiscard]] std::string_view FamilyName(Family family);
 
-}  // namespace vornel::cli
+}  // namespace vornel

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vornel::cli {
+namespace vornel {
 
 // Code points of an argument that a message shows before cutting it short.
 inline constexpr std::size_t kQuotedCodePoints = 40;
@@ -20,4 +20,4 @@ inline constexpr std::size_t kQuotedCodePoints = 40;
 // cut, with "..." and its whole size in bytes after the closing quote.
 [[nodiscard]] std::string QuotedText(std::string_view text);
 
-}  // namespace vornel::cli
+}  // namespace vornel

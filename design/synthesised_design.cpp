@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/synthesised_design.h"
+#include "design/synthesised_design.h"
 
 #include <cmath>
 #include <string>
 #include <variant>
 
-#include "calc/plans.h"
 #include "calc/run_ladder_plan.h"
-#include "cli/output_formats.h"
+#include "base/number_format.h"
 #include "synthesis/prototype.h"
 
-namespace vornel::cli {
+namespace vornel {
 namespace {
 
 synthesis::Family SynthesisFamily(Family family) {
@@ -32,9 +31,9 @@ std::vector<double> ConstantKValues(int order) {
 }
 
 // The prototypes of the asked ladder, or of every ladder that realises the
-// design; fills `outcome`'s usage error or failure when there are none.
-std::vector<LadderPrototype> Prototypes(Family family, int order, double ratio,
-                                        std::optional<Ladder> ladder, DesignOutcome& outcome) {
+// design, or why there are none.
+Expected<std::vector<LadderPrototype>> Prototypes(Family family, int order, double ratio,
+                                                  std::optional<Ladder> ladder) {
   std::vector<LadderPrototype> prototypes;
   for (const Ladder l : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
     if (ladder && *ladder != l) continue;
@@ -53,47 +52,35 @@ std::vector<LadderPrototype> Prototypes(Family family, int order, double ratio,
     // for; the other form then realises it.
     if (error.failure == synthesis::Failure::LadderCannotRealise && !ladder) continue;
     if (error.failure == synthesis::Failure::LostPrecision) {
-      outcome.failure = "cannot synthesise this design: " + error.message;
-    } else {
-      outcome.usage_error = error.message;
+      return Fail("cannot synthesise this design: " + error.message);
     }
-    return {};
+    return Fail(error.message, ErrorKind::Usage);
   }
   // Every ratio has a ladder that realises it; this only guards the rule.
-  if (prototypes.empty()) outcome.failure = "cannot synthesise this design: no ladder realises it";
+  if (prototypes.empty()) return Fail("cannot synthesise this design: no ladder realises it");
   return prototypes;
 }
 
 }  // namespace
 
-DesignOutcome SynthesiseLadder(Family family, int order, std::string_view frequency,
-                               std::string_view impedance, std::optional<double> load_ohms,
-                               std::optional<Ladder> ladder) {
-  // The warning pair of the family's button of this order, or the pair most
-  // buttons share, with nothing designed.
-  const auto warn = [&] {
-    const LadderPlan* plan = FindPlan(family, order);
-    DesignOutcome warned;
-    warned.warnings = {std::string(plan ? plan->frequencyMessage : kFrequencyMessage),
-                       std::string(plan ? plan->impedanceMessage : kImpedanceMessage)};
-    return warned;
-  };
-  DesignOutcome outcome;
+Expected<Design> SynthesiseLadder(Family family, int order, std::string_view frequency,
+                                  std::string_view impedance, std::optional<double> load_ohms,
+                                  std::optional<Ladder> ladder) {
   // The window's reading and ω, so that the scaling is the window's own.
-  const auto inputs = ReadPlanInputs(frequency, impedance);
-  if (!inputs) return warn();
+  const Expected<PlanInputs> inputs = DesignInputs(frequency, impedance);
+  if (!inputs) return tl::unexpected(inputs.error());
   const double source = inputs->impedance;
   const double load = load_ohms.value_or(source);
   if (family == Family::ConstantK && load != source) {
-    outcome.usage_error = "constant-k has no design for unequal ends (source " +
-                          RoundTripText(source) + " ohms, load " + RoundTripText(load) +
-                          " ohms): leave out --load";
-    return outcome;
+    return Fail("constant-k has no design for unequal ends (source " + RoundTripText(source) +
+                    " ohms, load " + RoundTripText(load) + " ohms): leave out --load",
+                ErrorKind::Usage);
   }
 
-  Design& design = outcome.design;
-  design.prototypes = Prototypes(family, order, load / source, ladder, outcome);
-  if (!outcome.usage_error.empty() || !outcome.failure.empty()) return outcome;
+  Expected<std::vector<LadderPrototype>> prototypes = Prototypes(family, order, load / source, ladder);
+  if (!prototypes) return tl::unexpected(prototypes.error());
+  Design design;
+  design.prototypes = std::move(*prototypes);
   design.frequency = inputs->frequency;
   design.impedance = source;
   design.synthesised = true;
@@ -108,12 +95,11 @@ DesignOutcome SynthesiseLadder(Family family, int order, std::string_view freque
       const int position = static_cast<int>(i) + 1;
       const ElementKind kind = PositionKind(prototype.ladder, position);
       const double value = ElementValue(kind, prototype.g[i], inputs->omega, source);
-      // The window warns when a value lies beyond the double range; so does this.
-      if (!std::isfinite(value)) return warn();
+      if (!std::isfinite(value)) return ValuesBeyondRange(frequency, impedance);
       design.elements.push_back({prototype.ladder, position, kind, std::nullopt, {}, value, {}});
     }
   }
-  return outcome;
+  return design;
 }
 
 std::string_view ResponseDefinition(Family family) {
@@ -140,4 +126,4 @@ std::string_view Normalisation(Family family) {
          "so the half-power point lies at frequency_mhz × 6.28 ÷ 2π MHz";
 }
 
-}  // namespace vornel::cli
+}  // namespace vornel

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "design/design.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/quoted_text.h"
+#include "calc/number_text.h"
+#include "calc/run_ladder_plan.h"
+
+namespace vornel {
+
+Expected<PlanInputs> DesignInputs(std::string_view frequency, std::string_view impedance) {
+  const std::optional<double> f = NumericValue(frequency);
+  if (!f || !(*f >= kLowestDesignMhz) || !std::isfinite(*f)) {
+    return Fail("FREQ_MHZ must be a frequency of at least 0.000001 MHz (1 Hz), not " +
+                    QuotedText(frequency),
+                ErrorKind::Usage);
+  }
+  const std::optional<double> r = NumericValue(impedance);
+  if (!r || !(*r > 0) || !std::isfinite(*r)) {
+    return Fail("IMPEDANCE_OHMS must be a resistance above 0 ohms, not " + QuotedText(impedance),
+                ErrorKind::Usage);
+  }
+  // The window's own reading and ω wherever it takes the inputs.
+  if (const std::optional<PlanInputs> window = PlanInputsFor(*f, *r)) return *window;
+  const double omega = *f / (1 / 6.28);
+  if (!std::isfinite(omega)) {
+    return Fail("FREQ_MHZ " + QuotedText(frequency) + " lies beyond the double range");
+  }
+  return PlanInputs{*f, *r, omega};
+}
+
+tl::unexpected<Error> ValuesBeyondRange(std::string_view frequency, std::string_view impedance) {
+  return Fail("a value of this design for " + QuotedText(frequency) + " MHz and " +
+              QuotedText(impedance) + " ohms lies beyond the double range");
+}
+
+Expected<Design> DesignLadder(const LadderPlan& plan, std::string_view frequency,
+                              std::string_view impedance) {
+  const Expected<PlanInputs> inputs = DesignInputs(frequency, impedance);
+  if (!inputs) return tl::unexpected(inputs.error());
+  // The window's own values: nothing is recomputed here.
+  const auto computed = ComputePlan(plan, *inputs);
+  if (!computed) return ValuesBeyondRange(frequency, impedance);
+  const bool window = ReadPlanInputs(frequency, impedance).has_value();
+  Design design;
+  design.plan = &plan;
+  design.frequency = inputs->frequency;
+  design.impedance = inputs->impedance;
+  design.family = plan.family;
+  design.order = plan.order;
+
+  for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+    if (!Fills(plan.ladders, ladder)) continue;
+    const auto boxes_of_ladder = LadderBoxes(plan.order, ladder);
+    for (std::size_t i = 0; i < boxes_of_ladder.size(); ++i) {
+      const Box box = boxes_of_ladder[i];
+      const auto e = std::find_if(computed->begin(), computed->end(),
+                                  [&](const ComputedElement& c) { return c.output.box == box; });
+      if (e == computed->end()) continue;
+      // A whole-number box shows a rounded capacitance; the design keeps the
+      // exact one.
+      const ElementKind kind = e->output.kind == ElementKind::WholeCapacitor
+                                   ? ElementKind::Capacitor
+                                   : e->output.kind;
+      design.elements.push_back({ladder, static_cast<int>(i) + 1, kind,
+                                 window ? std::optional<Box>(box) : std::nullopt,
+                                 window ? e->text : std::string(), e->exact, std::nullopt});
+    }
+  }
+  return design;
+}
+
+// Every design is driven from its impedance: RS.
+double SourceOhms(const Design& design) { return design.impedance; }
+
+double LoadOhms(const Design& design) { return design.load_ohms.value_or(design.impedance); }
+
+void AddStandardValues(Design& design, Series series) {
+  for (DesignedElement& e : design.elements) e.standard = NearestStandard(e.value, series);
+}
+
+Status PrintableValues(const Design& design, std::optional<Series> series) {
+  const auto usable = [](double v) { return std::isfinite(v) && v > 0.0; };
+  for (const DesignedElement& e : design.elements) {
+    if (!usable(e.value)) {
+      return Fail(ElementDescription(e) + " comes out below the double range in " +
+                  std::string(UnitName(e.kind)));
+    }
+    if (series && !(e.standard && usable(Scaled(*e.standard)))) {
+      return Fail(ElementDescription(e) + " has no " + std::string(SeriesName(*series)) +
+                  " value within the double range");
+    }
+  }
+  return {};
+}
+
+std::string ElementDescription(const DesignedElement& element) {
+  std::string description = std::string(ElementLetter(element.kind)) +
+                            std::to_string(element.position) + " of the " +
+                            std::string(LadderName(element.ladder)) + " ladder";
+  if (element.box) description += " (" + BoxName(*element.box) + ")";
+  return description;
+}
+
+std::vector<DesignedElement> LadderElements(const Design& design, Ladder ladder) {
+  std::vector<DesignedElement> elements;
+  for (const DesignedElement& e : design.elements) {
+    if (e.ladder == ladder) elements.push_back(e);
+  }
+  return elements;
+}
+
+int SiExponent(ElementKind kind) { return kind == ElementKind::Inductor ? -6 : -12; }
+
+std::string_view UnitName(ElementKind kind) { return kind == ElementKind::Inductor ? "µH" : "pF"; }
+
+std::string_view ElementLetter(ElementKind kind) {
+  return kind == ElementKind::Inductor ? "L" : "C";
+}
+
+std::string_view LadderName(Ladder ladder) {
+  return ladder == Ladder::SeriesFirst ? "series-first" : "shunt-first";
+}
+
+std::string_view ValueSetName(ValueSet set) {
+  switch (set) {
+    case ValueSet::Ideal: return "ideal";
+    case ValueSet::Shown: return "shown";
+    case ValueSet::Standard: return "standard";
+  }
+  return {};
+}
+
+std::optional<ValueSet> ValueSetFromName(std::string_view name) {
+  for (const ValueSet s : {ValueSet::Ideal, ValueSet::Shown, ValueSet::Standard}) {
+    if (name == ValueSetName(s)) return s;
+  }
+  return std::nullopt;
+}
+
+std::string_view FamilyName(Family family) {
+  switch (family) {
+    case Family::Bessel: return "bessel";
+    case Family::Gaussian: return "gaussian";
+    case Family::ConstantK: return "constant-k";
+  }
+  return {};
+}
+
+}  // namespace vornel
