@@ -22,6 +22,13 @@ Polynomial MonicFromRoots(std::span<const std::complex<double>> roots) {
   return real;
 }
 
+Polynomial UnitAtZeroFromRoots(std::span<const std::complex<double>> roots) {
+  Polynomial p = MonicFromRoots(roots);
+  const double p0 = p[0];
+  for (double& c : p) c /= p0;
+  return p;
+}
+
 Polynomial Reflected(std::span<const double> p) {
   Polynomial q(p.begin(), p.end());
   for (std::size_t k = 1; k < q.size(); k += 2) q[k] = -q[k];

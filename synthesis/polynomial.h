@@ -20,6 +20,10 @@ using Polynomial = std::vector<double>;
 // conjugate symmetry still gives real coefficients.
 [[nodiscard]] Polynomial MonicFromRoots(std::span<const std::complex<double>> roots);
 
+// Π (s − z) ÷ Π (−z) over `roots` (none zero), as MonicFromRoots: the
+// polynomial with these roots and the value 1 at s = 0.
+[[nodiscard]] Polynomial UnitAtZeroFromRoots(std::span<const std::complex<double>> roots);
+
 // p(−s): the odd coefficients negated.
 [[nodiscard]] Polynomial Reflected(std::span<const double> p);
 

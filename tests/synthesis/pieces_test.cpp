@@ -108,12 +108,12 @@ TEST(SolveUnitSumTest, MatchesClosedForms) {
 // 1 + w·s + w²·s²/3 with w² = (√45 − 3) ÷ 2; Gaussian order 2 has
 // |D(jω)|² = 1 + a·ω² + a²·ω⁴/2.
 TEST(HalfPowerResponseTest, OrderTwoInClosedForm) {
-  const auto bessel = HalfPowerResponse(Family::Bessel, 2);
+  const auto bessel = DefiningResponse(Family::Bessel, 2);
   ASSERT_TRUE(bessel);
   const double w2 = (std::sqrt(45.0) - 3) / 2;
   EXPECT_NEAR(bessel->denominator[1], std::sqrt(w2), 1e-15);
   EXPECT_NEAR(bessel->denominator[2], w2 / 3, 1e-15);
-  const auto gaussian = HalfPowerResponse(Family::Gaussian, 2);
+  const auto gaussian = DefiningResponse(Family::Gaussian, 2);
   ASSERT_TRUE(gaussian);
   const double a = std::sqrt(3.0) - 1;
   EXPECT_NEAR(gaussian->power[1], a, 1e-15);

@@ -104,7 +104,7 @@ TEST(GaussianRootsTest, AreAsAccurateAsTheirConditionAllows) {
     const RootErrors root_errors = CompareRoots(terms, *roots, exact_roots);
     EXPECT_LT(root_errors.worst_in_rounding, 4);
 
-    const auto response = HalfPowerResponse(Family::Gaussian, n);
+    const auto response = DefiningResponse(Family::Gaussian, n);
     ASSERT_TRUE(response);
     const reference::RealPolynomial d = reference::GaussianDenominator(n);
     ASSERT_EQ(d.size(), response->denominator.size());
