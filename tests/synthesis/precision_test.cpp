@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The library's double results against the 50-digit reference: the Gaussian
-// roots and denominators, then every prototype of both families, orders 2 to
-// 20, at five load ratios, in each ladder that can realise them.
+// The library's double results against the 100-digit reference: the Gaussian
+// roots and denominators, then every prototype of every family, orders 2 to
+// 20, at five to seven load ratios, in each ladder that can realise them;
+// Butterworth and Chebyshev also against their closed forms.
 
 #include <algorithm>
 #include <array>
@@ -239,6 +240,192 @@ TEST_P(PrototypePrecisionTest, HoldsAtRatiosWithDoubleRoots) {
 INSTANTIATE_TEST_SUITE_P(BothFamilies, PrototypePrecisionTest,
                          testing::Values(Family::Bessel, Family::Gaussian),
                          [](const testing::TestParamInfo<Family>& info) { return FamilyName(info.param); });
+
+}  // namespace
+}  // namespace vornel::synthesis
+
+namespace vornel::synthesis {
+namespace {
+
+// A family with its parameters, named for the test's output.
+struct NamedSpec {
+  const char* name;
+  FamilySpec spec;
+};
+
+// clang-format off
+const NamedSpec kDefinedFamilies[] = {
+  {"Butterworth",              FamilySpec(Family::Butterworth)},
+  {"Chebyshev001dB",           FamilySpec(Family::Chebyshev, 0.01, BandEdge::Ripple)},
+  {"Chebyshev01dB",            FamilySpec(Family::Chebyshev, 0.1,  BandEdge::Ripple)},
+  {"Chebyshev05dB",            FamilySpec(Family::Chebyshev, 0.5,  BandEdge::Ripple)},
+  {"Chebyshev1dB",             FamilySpec(Family::Chebyshev, 1,    BandEdge::Ripple)},
+  {"Chebyshev3dB",             FamilySpec(Family::Chebyshev, 3,    BandEdge::Ripple)},
+  {"Chebyshev001dBHalfPower",  FamilySpec(Family::Chebyshev, 0.01, BandEdge::HalfPower)},
+  {"Chebyshev05dBHalfPower",   FamilySpec(Family::Chebyshev, 0.5,  BandEdge::HalfPower)},
+  {"Chebyshev3dBHalfPower",    FamilySpec(Family::Chebyshev, 3,    BandEdge::HalfPower)},
+  {"Legendre",                 FamilySpec(Family::Legendre)},
+};
+// clang-format on
+
+// RL/RS, with 3 and 1/3 for the ratios where an even-order Chebyshev of up
+// to 1 dB ripple is realisable and 10 and 0.1 where every ripple is.
+const double kLoadRatios[] = {0.1, 1.0 / 3, 0.5, 1, 2, 3, 10};
+
+// |D(jω)|² ÷ D(0)² of `spec` at order n, from the family's definition.
+reference::RealPolynomial ReferencePower(const FamilySpec& spec, int n) {
+  switch (spec.family) {
+    case Family::Butterworth: return reference::ButterworthPower(n);
+    case Family::Chebyshev: return reference::ChebyshevPower(n, spec.ripple_db, spec.edge == BandEdge::HalfPower);
+    case Family::Legendre: return reference::LegendrePower(n);
+    case Family::Bessel:
+    case Family::Gaussian: break;
+  }
+  return {};
+}
+
+// Whether any ladder realises `spec` at order n between RS and RL = ratio·RS:
+// the transmission at the passband peak, 4·r ÷ (1 + r)² · (1 + ε²) for an
+// even-order Chebyshev, must not exceed 1.
+bool RatioRealisable(const FamilySpec& spec, int n, double ratio) {
+  if (spec.family != Family::Chebyshev || n % 2 == 1) return true;
+  const Real r = ratio;
+  return 4 * r / ((1 + r) * (1 + r)) * pow(Real(10), Real(spec.ripple_db) / 10) <= 1;
+}
+
+const Prototype* Designed(const SynthesisResult& result) {
+  const auto* prototype = std::get_if<Prototype>(&result);
+  EXPECT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+  return prototype;
+}
+
+class DefinedFamilyPrecisionTest : public testing::TestWithParam<NamedSpec> {};
+
+// Every order and ratio of the table, in both ladders, against the Darlington
+// synthesis in 100 digits from the family's defining |D(jω)|²: where the
+// reference finds a realisation the library must give the same g list within
+// 1e-9, and where there is none it must refuse for the right reason.
+TEST_P(DefinedFamilyPrecisionTest, MatchesTheDarlingtonReference) {
+  const auto& [name, spec] = GetParam();
+  std::printf("%s, order: worst relative error of g against the Darlington reference, both ladders,\n"
+              "RL/RS in {0.1, 1/3, 0.5, 1, 2, 3, 10} where realisable\n", name);
+  double worst_overall = 0;
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    const reference::RealPolynomial power = ReferencePower(spec, n);
+    const reference::RealPolynomial d = reference::DenominatorOf(power);
+    ASSERT_FALSE(d.empty()) << name << " order " << n;
+    double worst = 0;
+    for (const double ratio : kLoadRatios) {
+      const bool realisable = RatioRealisable(spec, n, ratio);
+      const reference::Synthesis exact(d, power, ratio);
+      if (realisable) {
+        ASSERT_TRUE(exact.valid()) << name << " order " << n << " RL/RS " << ratio;
+      }
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        const bool series_first = ladder == Ladder::SeriesFirst;
+        SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
+                                        << (series_first ? " series-first" : " shunt-first"));
+        const SynthesisResult result = Synthesize(spec, n, ratio, ladder);
+        const auto expected = realisable ? exact.Ladder(series_first) : std::nullopt;
+        if (!expected) {
+          const auto* error = std::get_if<SynthesisError>(&result);
+          ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
+          EXPECT_EQ(error->failure, realisable ? Failure::LadderCannotRealise : Failure::RatioNotRealisable)
+              << error->message;
+          continue;
+        }
+        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
+        const Prototype* prototype = Designed(result);
+        ASSERT_NE(prototype, nullptr);
+        ASSERT_EQ(prototype->g.size(), expected->g.size());
+        EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
+        for (std::size_t k = 0; k < expected->g.size(); ++k) {
+          const double error = RelativeError(prototype->g[k], expected->g[k]);
+          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+          worst = std::max(worst, error);
+        }
+      }
+    }
+    std::printf("  %2d  %.1e\n", n, worst);
+    worst_overall = std::max(worst_overall, worst);
+  }
+  RecordProperty("worst_relative_error", std::to_string(worst_overall));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DefinedFamilyPrecisionTest, testing::ValuesIn(kDefinedFamilies),
+                         [](const testing::TestParamInfo<NamedSpec>& info) { return info.param.name; });
+
+class ClosedFormPrecisionTest : public testing::TestWithParam<NamedSpec> {};
+
+// Butterworth and Chebyshev against their closed forms in 100 digits: the
+// textbook tables with equal ends (and the classic even-order Chebyshev, at
+// its own load), and the formulas for unequal ends at every ratio of the
+// table, both ladders, the mirror images included.
+TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
+  const auto& [name, spec] = GetParam();
+  const bool chebyshev = spec.family == Family::Chebyshev;
+  const bool half_power = spec.edge == BandEdge::HalfPower;
+  std::printf("%s, order: worst relative error of g against the closed forms\n", name);
+  const auto compare = [](const Prototype& prototype, const std::vector<Real>& expected) {
+    double worst = 0;
+    EXPECT_EQ(prototype.g.size(), expected.size());
+    for (std::size_t k = 0; k < std::min(expected.size(), prototype.g.size()); ++k) {
+      const double error = RelativeError(prototype.g[k], expected[k]);
+      EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+      worst = std::max(worst, error);
+    }
+    return worst;
+  };
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    double worst = 0;
+    for (const double ratio : kLoadRatios) {
+      if (!RatioRealisable(spec, n, ratio)) continue;
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
+                                        << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
+        const SynthesisResult result = Synthesize(spec, n, ratio, ladder);
+        if (std::holds_alternative<SynthesisError>(result)) continue;  // the other test checks refusals
+        const Prototype& prototype = std::get<Prototype>(result);
+        const bool right = prototype.zeros == ReflectionZeros::RightHalfPlane;
+        worst = std::max(worst, compare(prototype, reference::EqualRippleClosedForm(
+                                                       chebyshev, n, spec.ripple_db, half_power, ratio, right)));
+      }
+    }
+    // The textbook tables: lossless at the passband peak.
+    Real stretch = 1;
+    if (chebyshev && half_power) stretch = cosh(acosh(1 / sqrt(pow(Real(10), Real(spec.ripple_db) / 10) - 1)) / n);
+    std::vector<Real> table;
+    double load = 1;
+    if (!chebyshev) {
+      table = reference::ButterworthEqualEnds(n);
+    } else {
+      const reference::ClassicDesign classic = reference::ChebyshevClassic(n, spec.ripple_db);
+      table = classic.g;
+      load = static_cast<double>(classic.load);
+    }
+    for (Real& g : table) g *= stretch;
+    SCOPED_TRACE(testing::Message() << name << " order " << n << " as tabulated, RL/RS " << load);
+    const SynthesisResult series_result = Synthesize(spec, n, load, Ladder::SeriesFirst);
+    const SynthesisResult shunt_result = Synthesize(spec, n, 1 / load, Ladder::ShuntFirst);
+    const Prototype* series = Designed(series_result);
+    const Prototype* shunt = Designed(shunt_result);
+    ASSERT_TRUE(series != nullptr && shunt != nullptr);
+    worst = std::max({worst, compare(*series, table), compare(*shunt, table)});
+    std::printf("  %2d  %.1e\n", n, worst);
+  }
+}
+
+// The families of kDefinedFamilies that have closed forms.
+std::vector<NamedSpec> ClosedFormFamilies() {
+  std::vector<NamedSpec> families;
+  for (const NamedSpec& f : kDefinedFamilies) {
+    if (f.spec.family != Family::Legendre) families.push_back(f);
+  }
+  return families;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ClosedFormPrecisionTest, testing::ValuesIn(ClosedFormFamilies()),
+                         [](const testing::TestParamInfo<NamedSpec>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vornel::synthesis
