@@ -60,7 +60,7 @@ std::optional<AllPoleResponse> Bessel(int n) {
   const Polynomial b = BesselPowerRatios(n);
   // ω² at the half-power point of θn(s)/θn(0).
   const double x = SolveUnitSum(b);
-  return AllPoleResponse{ScaledArgument(ReverseBesselRatios(n), std::sqrt(x)), ScaledArgument(b, x)};
+  return AllPoleResponse{ScaledArgument(ReverseBesselRatios(n), std::sqrt(x)), ScaledArgument(b, x), 0, {}};
 }
 
 std::optional<AllPoleResponse> Gaussian(int n) {
@@ -73,7 +73,9 @@ std::optional<AllPoleResponse> Gaussian(int n) {
   if (!y) return std::nullopt;
   std::vector<std::complex<double>> x(y->begin(), y->end());
   for (auto& root : x) root /= a;
-  return AllPoleResponse{UnitAtZeroFromRoots(LeftHalfPlaneRoots(x)), std::move(power)};
+  std::vector<std::complex<double>> poles = LeftHalfPlaneRoots(x);
+  Polynomial d = UnitAtZeroFromRoots(poles);
+  return AllPoleResponse{std::move(d), std::move(power), 0, std::move(poles)};
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ struct AllPoleResponse {
   // but for Chebyshev at even orders, whose passband peak lies above its DC
   // level.
   double least_reflection = 0;
+  // The roots of D, where the family finds them on the way: every family but
+  // Bessel, whose D has closed-form coefficients.
+  std::vector<std::complex<double>> poles;
 };
 
 // The response of `spec` at `order` (kMinOrder..kMaxOrder), or nullopt

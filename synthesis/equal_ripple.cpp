@@ -56,7 +56,8 @@ std::vector<Complex> EllipsePoints(int n, double a, double b) {
 
 AllPoleResponse ButterworthResponse(int n) {
   AllPoleResponse response;
-  response.denominator = UnitAtZeroFromRoots(EllipsePoints(n, 1, 1));
+  response.poles = EllipsePoints(n, 1, 1);
+  response.denominator = UnitAtZeroFromRoots(response.poles);
   response.power.assign(static_cast<std::size_t>(n) + 1, 0.0);
   response.power.front() = 1;
   response.power.back() = 1;
@@ -67,7 +68,8 @@ AllPoleResponse ChebyshevResponse(int n, double ripple_db, BandEdge edge) {
   const Chebyshev c(n, ripple_db, edge);
   AllPoleResponse response;
   const double a = std::asinh(1 / c.epsilon) / n;
-  response.denominator = UnitAtZeroFromRoots(EllipsePoints(n, std::sinh(a) / c.scale, std::cosh(a) / c.scale));
+  response.poles = EllipsePoints(n, std::sinh(a) / c.scale, std::cosh(a) / c.scale);
+  response.denominator = UnitAtZeroFromRoots(response.poles);
   // 1 + ε²·Tn(ω)² with Tn(ω)² = (1 + Tn(2ω² − 1)) ÷ 2, at ω·scale, then
   // divided by its value at 0, 1 + ε²·Tn(0)².
   Polynomial power = ShiftedChebyshev(n);

@@ -201,7 +201,8 @@ std::optional<AllPoleResponse> LegendreResponse(int n) {
   const auto x = Roots(n, 1);
   if (!x) return std::nullopt;
   AllPoleResponse response;
-  response.denominator = UnitAtZeroFromRoots(LeftHalfPlaneRoots(*x));
+  response.poles = LeftHalfPlaneRoots(*x);
+  response.denominator = UnitAtZeroFromRoots(response.poles);
   response.power = OptimumLPolynomial(n);
   response.power[0] = 1;
   return response;

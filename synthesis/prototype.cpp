@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "synthesis/continued_fraction.h"
+#include "synthesis/double_double.h"
 #include "synthesis/equal_ripple.h"
 #include "synthesis/legendre.h"
 #include "synthesis/number_text.h"
@@ -42,38 +43,28 @@ std::optional<std::vector<std::complex<double>>> LeftReflectionZeros(Family fami
   return LeftHalfPlaneRoots(*x);
 }
 
-// g1..gn listed from port A, for the design whose reflection zeros seen from
-// A lie in the left half-plane, with a 1-ohm resistor at A, `ratio` ohms at
-// the far end B, and a series inductor next to A when `series_at_a`.
-// Butterworth and Chebyshev come from their closed forms; the others from the
-// continued fraction, which runs from B, where the elements are small.
-// Nullopt when it fails.
-std::optional<std::vector<double>> LeftHalfPlaneFrom(const FamilySpec& spec, const AllPoleResponse& response,
-                                                     double ratio, bool series_at_a) {
-  const std::size_t n = response.denominator.size() - 1;
-  // |N(jω)|² = |D(jω)|² − 4·ratio ÷ (1 + ratio)² = |D(jω)|² − (1 − ρ²).
-  const double rho = (ratio - 1) / (ratio + 1);
-  if (spec.family == Family::Butterworth || spec.family == Family::Chebyshev) {
-    return EqualRippleLadder(spec, static_cast<int>(n), rho);
-  }
-  const auto zeros = LeftReflectionZeros(spec.family, response, rho);
-  if (!zeros) return std::nullopt;
-  const Polynomial monic = MonicFromRoots(*zeros);
-
-  // N(s) = ±dn·monic at A; the reflection seen from B is −N(−s).
-  const Polynomial& d = response.denominator;
-  const double top = series_at_a ? d[n] : -d[n];
-  Polynomial at_b = Reflected(monic);
-  for (double& c : at_b) c *= -top;
+// g1..gn listed from port A, for the design with denominator `d` and the
+// reflection at A N = ±dn·`monic`, with a 1-ohm resistor at A, `ratio` ohms
+// at the far end B, and a series inductor next to A when `series_at_a`. The
+// continued fraction runs from B, where the elements are small, in the
+// arithmetic of T. Nullopt when it fails.
+template <class T>
+std::optional<std::vector<double>> ExpandFromFarEnd(const std::vector<T>& d, const std::vector<T>& monic, double ratio,
+                                                    bool series_at_a) {
+  const std::size_t n = d.size() - 1;
+  // The reflection seen from B is −N(−s).
+  const T top = series_at_a ? d[n] : -d[n];
+  std::vector<T> at_b(n + 1);
+  for (std::size_t k = 0; k <= n; ++k) at_b[k] = (k % 2 == 1 ? -monic[k] : monic[k]) * -top;
 
   // Seen from B, z = (D + Nb) ÷ (D − Nb) in units of B's resistance. Nb's top
   // coefficient is ±dn exactly, so one of the two loses its top power.
-  Polynomial sum(n + 1), difference(n + 1);
+  std::vector<T> sum(n + 1), difference(n + 1);
   for (std::size_t k = 0; k <= n; ++k) {
     sum[k] = d[k] + at_b[k];
     difference[k] = d[k] - at_b[k];
   }
-  const bool series_at_b = at_b[n] > 0;
+  const bool series_at_b = static_cast<double>(at_b[n]) > 0;
   std::optional<CauerExpansion> expansion;
   if (series_at_b) {
     difference.pop_back();
@@ -95,6 +86,30 @@ std::optional<std::vector<double>> LeftHalfPlaneFrom(const FamilySpec& spec, con
     g[n - j] = IsSeries(series_at_b, j) ? e * ratio : e / ratio;
   }
   return g;
+}
+
+// g1..gn listed from port A, for the design whose reflection zeros seen from
+// A lie in the left half-plane, with a 1-ohm resistor at A, `ratio` ohms at
+// the far end B, and a series inductor next to A when `series_at_a`.
+// Butterworth and Chebyshev come from their closed forms, the others from the
+// continued fraction: Legendre's in double-double arithmetic, whose
+// polynomials rounded to doubles would move its elements by up to 1e-10 at
+// order 20. Nullopt when it fails.
+std::optional<std::vector<double>> LeftHalfPlaneFrom(const FamilySpec& spec, const AllPoleResponse& response,
+                                                     double ratio, bool series_at_a) {
+  const std::size_t n = response.denominator.size() - 1;
+  // |N(jω)|² = |D(jω)|² − 4·ratio ÷ (1 + ratio)² = |D(jω)|² − (1 − ρ²).
+  const double rho = (ratio - 1) / (ratio + 1);
+  if (spec.family == Family::Butterworth || spec.family == Family::Chebyshev) {
+    return EqualRippleLadder(spec, static_cast<int>(n), rho);
+  }
+  const auto zeros = LeftReflectionZeros(spec.family, response, rho);
+  if (!zeros) return std::nullopt;
+  if (spec.family == Family::Legendre) {
+    return ExpandFromFarEnd(UnitAtZeroFromRoots<DoubleDouble>(response.poles), MonicFromRoots<DoubleDouble>(*zeros),
+                            ratio, series_at_a);
+  }
+  return ExpandFromFarEnd(response.denominator, MonicFromRoots(*zeros), ratio, series_at_a);
 }
 
 // Why an even-order Chebyshev response cannot have the load `ratio`, and

@@ -80,7 +80,7 @@ TEST(PolynomialRootsTest, RefusesWhatHasNoDegree) {
 
 // z = 2s + 1 ÷ (3s + 1 ÷ (5s + 7)) = (30s³ + 42s² + 7s + 7) ÷ (15s² + 21s + 1).
 TEST(ExpandAtInfinityTest, RecoversAHandBuiltLadder) {
-  const auto expansion = ExpandAtInfinity({7, 7, 42, 30}, {1, 21, 15});
+  const auto expansion = ExpandAtInfinity<double>({7, 7, 42, 30}, {1, 21, 15});
   ASSERT_TRUE(expansion);
   ASSERT_EQ(expansion->elements.size(), 3u);
   EXPECT_DOUBLE_EQ(expansion->elements[0], 2);
@@ -90,10 +90,10 @@ TEST(ExpandAtInfinityTest, RecoversAHandBuiltLadder) {
 }
 
 TEST(ExpandAtInfinityTest, RefusesWhatIsNoLadder) {
-  EXPECT_FALSE(ExpandAtInfinity({7, 7, 42, 30}, {1, 21}));   // degrees two apart
-  EXPECT_FALSE(ExpandAtInfinity({7, -2}, {1}));              // a negative element
-  EXPECT_FALSE(ExpandAtInfinity({-7, 2}, {1}));              // a negative tail
-  EXPECT_FALSE(ExpandAtInfinity({7, 2}, {0}));               // an infinite element
+  EXPECT_FALSE(ExpandAtInfinity<double>({7, 7, 42, 30}, {1, 21}));   // degrees two apart
+  EXPECT_FALSE(ExpandAtInfinity<double>({7, -2}, {1}));              // a negative element
+  EXPECT_FALSE(ExpandAtInfinity<double>({-7, 2}, {1}));              // a negative tail
+  EXPECT_FALSE(ExpandAtInfinity<double>({7, 2}, {0}));               // an infinite element
 }
 
 // The scale constants in closed form: Gaussian order 2 has 1 + a + a²/2 = 2,
