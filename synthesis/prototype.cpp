@@ -139,10 +139,14 @@ SynthesisResult Synthesize(const FamilySpec& spec, int order, double load_ratio,
     return Refuse(Failure::RatioOutOfRange,
                   "the load-to-source ratio RL/RS must be from 0.1 to 10 (got " + NumberText(load_ratio) + ")");
   }
-  if (spec.family == Family::Chebyshev && !(spec.ripple_db >= kMinRippleDb && spec.ripple_db <= kMaxRippleDb)) {
-    return Refuse(Failure::RippleOutOfRange, "the passband ripple must be from 0.01 to 3 dB (got " +
-                                                 (std::isfinite(spec.ripple_db) ? NumberText(spec.ripple_db) + " dB)"
-                                                                                : std::string("no number)")));
+  if (spec.family == Family::Chebyshev) {
+    if (!std::isfinite(spec.ripple_db)) {
+      return Refuse(Failure::RippleOutOfRange, "the passband ripple must be a finite number from 0.01 to 3 dB");
+    }
+    if (!(spec.ripple_db >= kMinRippleDb && spec.ripple_db <= kMaxRippleDb)) {
+      return Refuse(Failure::RippleOutOfRange,
+                    "the passband ripple must be from 0.01 to 3 dB (got " + NumberText(spec.ripple_db) + " dB)");
+    }
   }
   const auto lost = [] {
     return Refuse(Failure::LostPrecision, "the synthesis lost its precision");
@@ -164,7 +168,6 @@ SynthesisResult Synthesize(const FamilySpec& spec, int order, double load_ratio,
                                : "an even-order shunt-first ladder needs a load of at most the source "
                                  "resistance" + got + "; the series-first ladder realises it");
   }
-
 
   Prototype prototype;
   prototype.load = load_ratio;
