@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <span>
 
 #include "synthesis/roots.h"
 
@@ -16,10 +16,6 @@ using Integers = std::vector<std::int64_t>;
 // on [0, 1]. In this basis Ln's coefficients stay small, where in powers of x
 // they alternate up to 1e14 and lose ten digits near x = 1.
 using ChebyshevSeries = std::vector<double>;
-
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-// Newton steps that polish one root; two or three settle it.
-constexpr int kMaxPolishSteps = 8;
 
 // The indices i of the Legendre polynomials in q, and the normalising
 // integral ∫_{−1}^{1} w·q² du: 2·(k + 1)² for n = 2k + 1, (k + 1)·(k + 2)
@@ -99,17 +95,6 @@ ChebyshevSeries IntegralFromMinusOne(const ChebyshevSeries& c) {
   return d;
 }
 
-// Σ ck·Tk(u) by Clenshaw's recurrence.
-Complex Evaluate(const ChebyshevSeries& c, Complex u) {
-  Complex b1 = 0, b2 = 0;
-  for (std::size_t k = c.size(); k-- > 1;) {
-    const Complex b0 = c[k] + 2.0 * u * b1 - b2;
-    b2 = b1;
-    b1 = b0;
-  }
-  return c[0] + u * b1 - b2;
-}
-
 // Ln and its slope dLn/dx as Chebyshev series in u.
 struct StableForm {
   ChebyshevSeries value;
@@ -145,31 +130,77 @@ struct StableForm {
     slope = std::move(integrand);
     for (double& c : slope) c *= 2 / norm;
   }
+
+  // Σ |ck| + |constant|: the scale of the rounding in At on [0, 1].
+  [[nodiscard]] double Scale(double constant) const {
+    double sum = std::abs(constant);
+    for (const double c : value) sum += std::abs(c);
+    return sum;
+  }
+
+  // constant + Ln(x) and its slope, by Tk+1(u) = 2u·Tk − Tk−1 with u = 2x − 1,
+  // and Σ |ck|·|Tk(u)|₁ (which bounds Σ |ck|·|Tk(u)|) as the scale.
+  [[nodiscard]] RootEvaluation At(Complex x, double constant) const {
+    const Complex u = 2.0 * x - 1.0;
+    Complex t_previous = 1, t = u;
+    RootEvaluation e{constant + value[0], slope[0], std::abs(constant) + std::abs(value[0])};
+    for (std::size_t k = 1; k < value.size(); ++k) {
+      e.value += value[k] * t;
+      if (k < slope.size()) e.slope += slope[k] * t;
+      e.scale += std::abs(value[k]) * (std::abs(t.real()) + std::abs(t.imag()));
+      const Complex next = 2.0 * u * t - t_previous;
+      t_previous = t;
+      t = next;
+    }
+    return e;
+  }
 };
 
-// The roots x of ρ² + Ln(x). Aberth–Ehrlich on the power series finds them
-// all; where that series is evaluated with more rounding than the Chebyshev
-// one, each root is then polished by Newton's method on the latter.
+// The radius below which Horner's rule on `p` rounds less than the
+// Chebyshev series, whose scale is `chebyshev_scale`: where Σ |pk|·r^k,
+// which rises with r, meets it. By bisection.
+double HornerRadius(std::span<const double> p, double chebyshev_scale) {
+  const auto scale = [p](double r) {
+    double sum = 0;
+    for (std::size_t k = p.size(); k-- > 0;) sum = sum * r + std::abs(p[k]);
+    return sum;
+  };
+  double inside = 0, outside = 1;
+  for (int i = 0; i < 64 && scale(outside) <= chebyshev_scale; ++i) outside *= 2;
+  for (int i = 0; i < 60; ++i) {
+    const double r = (inside + outside) / 2;
+    (scale(r) <= chebyshev_scale ? inside : outside) = r;
+  }
+  return inside;
+}
+
+// The roots x of ρ² + Ln(x), by Aberth–Ehrlich from the circles of its
+// power series' Newton polygon. Each point is evaluated by whichever of the
+// power series and the Chebyshev series rounds less there: the first near
+// x = 0, the second wherever the power series' terms reach 1e14 and cancel.
+// Exact zero coefficients give exact zero roots, and the Chebyshev series is
+// divided by as many powers of x.
 std::optional<std::vector<Complex>> Roots(int n, double rho_squared) {
   Polynomial p = OptimumLPolynomial(n);
   p[0] = rho_squared;
-  auto roots = PolynomialRoots(p);
-  if (!roots) return std::nullopt;
+  std::size_t zeros = 0;
+  while (p[zeros] == 0) ++zeros;
+  const std::span<const double> deflated = std::span<const double>(p).subspan(zeros);
   const StableForm form(n);
-  double chebyshev_scale = rho_squared;
-  for (const double c : form.value) chebyshev_scale += std::abs(c);
-  for (Complex& x : *roots) {
-    double power_scale = 0;
-    for (std::size_t k = p.size(); k-- > 0;) power_scale = power_scale * std::abs(x) + std::abs(p[k]);
-    if (!(power_scale > chebyshev_scale)) continue;
-    for (int step = 0; step < kMaxPolishSteps; ++step) {
-      const Complex u = 2.0 * x - 1.0;
-      const Complex correction = (rho_squared + Evaluate(form.value, u)) / Evaluate(form.slope, u);
-      if (!std::isfinite(correction.real()) || !std::isfinite(correction.imag())) return std::nullopt;
-      x -= correction;
-      if (std::abs(correction) <= 2 * kEpsilon * std::abs(x)) break;
-    }
-  }
+  const double radius = HornerRadius(deflated, form.Scale(rho_squared));
+
+  std::vector<Complex> roots = StartingPoints(deflated);
+  const bool settled = AberthIterate(roots, [&](Complex x) {
+    if (std::norm(x) <= radius * radius) return EvaluateWithScale(deflated, x);
+    const RootEvaluation e = form.At(x, rho_squared);
+    if (zeros == 0) return e;
+    // f ÷ x^m and its slope (f' − m·f ÷ x) ÷ x^m.
+    const Complex power = std::pow(x, static_cast<int>(zeros));
+    const auto m = static_cast<double>(zeros);
+    return RootEvaluation{e.value / power, (e.slope - m * e.value / x) / power, e.scale / std::abs(power)};
+  });
+  if (!settled) return std::nullopt;
+  roots.insert(roots.end(), zeros, Complex(0));
   return roots;
 }
 
