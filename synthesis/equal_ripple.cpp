@@ -43,6 +43,7 @@ struct Chebyshev {
 
 std::vector<Complex> EllipsePoints(int n, double a, double b) {
   std::vector<Complex> points;
+  if (n < 1) return points;
   points.reserve(static_cast<std::size_t>(n));
   for (int k = 1; 2 * k <= n; ++k) {
     const double theta = (2 * k - 1) * std::numbers::pi / (2 * n);
@@ -56,6 +57,7 @@ std::vector<Complex> EllipsePoints(int n, double a, double b) {
 
 AllPoleResponse ButterworthResponse(int n) {
   AllPoleResponse response;
+  if (n < kMinOrder || n > kMaxOrder) return response;
   response.poles = EllipsePoints(n, 1, 1);
   response.denominator = UnitAtZeroFromRoots(response.poles);
   response.power.assign(static_cast<std::size_t>(n) + 1, 0.0);
@@ -65,8 +67,9 @@ AllPoleResponse ButterworthResponse(int n) {
 }
 
 AllPoleResponse ChebyshevResponse(int n, double ripple_db, BandEdge edge) {
-  const Chebyshev c(n, ripple_db, edge);
   AllPoleResponse response;
+  if (n < kMinOrder || n > kMaxOrder) return response;
+  const Chebyshev c(n, ripple_db, edge);
   const double a = std::asinh(1 / c.epsilon) / n;
   response.poles = EllipsePoints(n, std::sinh(a) / c.scale, std::cosh(a) / c.scale);
   response.denominator = UnitAtZeroFromRoots(response.poles);
@@ -88,6 +91,7 @@ AllPoleResponse ChebyshevResponse(int n, double ripple_db, BandEdge edge) {
 }
 
 std::vector<double> EqualRippleLadder(const FamilySpec& spec, int n, double rho) {
+  if (n < kMinOrder || n > kMaxOrder) return {};
   double gamma = 1, eta = std::pow(std::abs(rho), 1.0 / n), sigma = 0, scale = 1;
   if (spec.family == Family::Chebyshev) {
     const Chebyshev c(n, spec.ripple_db, spec.edge);

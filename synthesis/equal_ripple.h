@@ -18,7 +18,9 @@ namespace vornel::synthesis {
 inline constexpr double kClassicRatioSlack = 1e-13;
 
 // The n points −a·sin θk + j·b·cos θk, θk = (2k − 1)·π ÷ 2n, k = 1..n, in
-// conjugate pairs and, for odd n, the real point −a last.
+// conjugate pairs and, for odd n, the real point −a last. The functions
+// below take n from kMinOrder to kMaxOrder and give an empty result for
+// any other.
 [[nodiscard]] std::vector<std::complex<double>> EllipsePoints(int n, double a, double b);
 
 // Butterworth at order n: D(s) = Π (s − pk) over the left half of the unit

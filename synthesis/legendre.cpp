@@ -207,6 +207,7 @@ std::optional<std::vector<Complex>> Roots(int n, double rho_squared) {
 }  // namespace
 
 Polynomial OptimumLPolynomial(int n) {
+  if (n < kMinOrder || n > kMaxOrder) return {};
   const Shape shape(n);
   // q(x) with u = 2x − 1: the shifted Legendre polynomials
   // Pi(2x − 1) = Σ_j (−1)^(i+j)·C(i, j)·C(i + j, j)·x^j.
@@ -229,6 +230,7 @@ Polynomial OptimumLPolynomial(int n) {
 }
 
 std::optional<AllPoleResponse> LegendreResponse(int n) {
+  if (n < kMinOrder || n > kMaxOrder) return std::nullopt;
   const auto x = Roots(n, 1);
   if (!x) return std::nullopt;
   AllPoleResponse response;
@@ -240,6 +242,7 @@ std::optional<AllPoleResponse> LegendreResponse(int n) {
 }
 
 std::optional<std::vector<Complex>> LegendreReflectionZeros(int n, double rho) {
+  if (n < kMinOrder || n > kMaxOrder) return std::nullopt;
   const auto x = Roots(n, rho * rho);
   if (!x) return std::nullopt;
   return LeftHalfPlaneRoots(*x);

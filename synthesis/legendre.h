@@ -16,12 +16,13 @@
 
 namespace vornel::synthesis {
 
-// Ln(x) with x = ω², lowest power first. Its coefficients are integer ratios
-// worked out exactly in 64-bit integers, then rounded once each.
+// Ln(x) with x = ω², lowest power first, for n from kMinOrder to kMaxOrder
+// (empty otherwise). Its coefficients are integer ratios worked out exactly
+// in 64-bit integers, then rounded once each.
 [[nodiscard]] Polynomial OptimumLPolynomial(int n);
 
 // The optimum-L response at order n: power = 1 + Ln(x), D its left half-plane
-// factor.
+// factor. Nullopt for n outside kMinOrder..kMaxOrder.
 [[nodiscard]] std::optional<AllPoleResponse> LegendreResponse(int n);
 
 // The zeros of N for the reflection ρ: the left half-plane square roots of
