@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "multiprecision_reference.h"
+#include "test_families.h"
 #include "synthesis/all_pole.h"
 #include "synthesis/prototype.h"
 #include "synthesis/roots.h"
@@ -83,6 +84,31 @@ RootErrors CompareRoots(std::span<const double> p, const std::vector<std::comple
   return errors;
 }
 
+// The library's `result` for RL/RS = `ratio` against the reference's
+// `expected` design: the same g list within 1e-9, the reflection zeros in the
+// same half-plane and the load asked for; where the reference has none, a
+// refusal for `refusal`. Raises `worst` to the largest relative error of g.
+void ExpectTheReference(const SynthesisResult& result, const std::optional<reference::Design>& expected,
+                        Failure refusal, double ratio, double& worst) {
+  if (!expected) {
+    const auto* error = std::get_if<SynthesisError>(&result);
+    ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
+    EXPECT_EQ(error->failure, refusal) << error->message;
+    return;
+  }
+  EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
+  const auto* prototype = std::get_if<Prototype>(&result);
+  ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+  ASSERT_EQ(prototype->g.size(), expected->g.size());
+  EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
+  EXPECT_EQ(prototype->load, ratio);
+  for (std::size_t k = 0; k < expected->g.size(); ++k) {
+    const double error = RelativeError(prototype->g[k], expected->g[k]);
+    EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+    worst = std::max(worst, error);
+  }
+}
+
 // The Gaussian denominator rests on the roots of Σ y^k/k!, the worst
 // conditioned polynomial here (condition numbers up to 5e3 at order 18).
 // Every root must be as accurate as its condition allows, within a factor 4
@@ -137,25 +163,8 @@ TEST_P(PrototypePrecisionTest, MatchesTheReferenceWithinOneInABillion) {
         const bool series_first = ladder == Ladder::SeriesFirst;
         SCOPED_TRACE(testing::Message() << FamilyName(family) << " order " << n << " RL/RS " << ratio
                                         << (series_first ? " series-first" : " shunt-first"));
-        const auto expected = exact.Ladder(series_first);
-        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
-        if (!expected) {
-          const auto* error = std::get_if<SynthesisError>(&result);
-          ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
-          EXPECT_EQ(error->failure, Failure::LadderCannotRealise) << error->message;
-          continue;
-        }
-        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
-        const auto* prototype = std::get_if<Prototype>(&result);
-        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
-        ASSERT_EQ(prototype->g.size(), expected->g.size());
-        EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
-        EXPECT_EQ(prototype->load, ratio);
-        for (std::size_t k = 0; k < expected->g.size(); ++k) {
-          const double error = RelativeError(prototype->g[k], expected->g[k]);
-          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
-          worst = std::max(worst, error);
-        }
+        ExpectTheReference(Synthesize(family, n, ratio, ladder), exact.Ladder(series_first),
+                           Failure::LadderCannotRealise, ratio, worst);
       }
     }
     std::printf("  %2d  %.1e\n", n, worst);
@@ -219,16 +228,7 @@ TEST_P(PrototypePrecisionTest, HoldsAtRatiosWithDoubleRoots) {
                                         << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
         const auto expected = exact.Ladder(ladder == Ladder::SeriesFirst);
         if (!expected) continue;  // the other ladder, refused above
-        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
-        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
-        const auto* prototype = std::get_if<Prototype>(&result);
-        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
-        ASSERT_EQ(prototype->g.size(), expected->g.size());
-        for (std::size_t k = 0; k < expected->g.size(); ++k) {
-          const double error = RelativeError(prototype->g[k], expected->g[k]);
-          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
-          worst = std::max(worst, error);
-        }
+        ExpectTheReference(Synthesize(family, n, ratio, ladder), expected, Failure::LadderCannotRealise, ratio, worst);
       }
       std::printf("%s order %d, double root at RL/RS = %.6f: worst relative error %.1e\n", FamilyName(family), n,
                   ratio, worst);
@@ -246,27 +246,6 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, PrototypePrecisionTest,
 
 namespace vornel::synthesis {
 namespace {
-
-// A family with its parameters, named for the test's output.
-struct NamedSpec {
-  const char* name;
-  FamilySpec spec;
-};
-
-// clang-format off
-const NamedSpec kDefinedFamilies[] = {
-  {"Butterworth",              FamilySpec(Family::Butterworth)},
-  {"Chebyshev001dB",           FamilySpec(Family::Chebyshev, 0.01, BandEdge::Ripple)},
-  {"Chebyshev01dB",            FamilySpec(Family::Chebyshev, 0.1,  BandEdge::Ripple)},
-  {"Chebyshev05dB",            FamilySpec(Family::Chebyshev, 0.5,  BandEdge::Ripple)},
-  {"Chebyshev1dB",             FamilySpec(Family::Chebyshev, 1,    BandEdge::Ripple)},
-  {"Chebyshev3dB",             FamilySpec(Family::Chebyshev, 3,    BandEdge::Ripple)},
-  {"Chebyshev001dBHalfPower",  FamilySpec(Family::Chebyshev, 0.01, BandEdge::HalfPower)},
-  {"Chebyshev05dBHalfPower",   FamilySpec(Family::Chebyshev, 0.5,  BandEdge::HalfPower)},
-  {"Chebyshev3dBHalfPower",    FamilySpec(Family::Chebyshev, 3,    BandEdge::HalfPower)},
-  {"Legendre",                 FamilySpec(Family::Legendre)},
-};
-// clang-format on
 
 // RL/RS, with 3 and 1/3 for the ratios where an even-order Chebyshev of up
 // to 1 dB ripple is realisable and 10 and 0.1 where every ripple is.
@@ -325,25 +304,9 @@ TEST_P(DefinedFamilyPrecisionTest, MatchesTheDarlingtonReference) {
         const bool series_first = ladder == Ladder::SeriesFirst;
         SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
                                         << (series_first ? " series-first" : " shunt-first"));
-        const SynthesisResult result = Synthesize(spec, n, ratio, ladder);
-        const auto expected = realisable ? exact.Ladder(series_first) : std::nullopt;
-        if (!expected) {
-          const auto* error = std::get_if<SynthesisError>(&result);
-          ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
-          EXPECT_EQ(error->failure, realisable ? Failure::LadderCannotRealise : Failure::RatioNotRealisable)
-              << error->message;
-          continue;
-        }
-        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
-        const Prototype* prototype = Designed(result);
-        ASSERT_NE(prototype, nullptr);
-        ASSERT_EQ(prototype->g.size(), expected->g.size());
-        EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
-        for (std::size_t k = 0; k < expected->g.size(); ++k) {
-          const double error = RelativeError(prototype->g[k], expected->g[k]);
-          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
-          worst = std::max(worst, error);
-        }
+        ExpectTheReference(Synthesize(spec, n, ratio, ladder),
+                           realisable ? exact.Ladder(series_first) : std::nullopt,
+                           realisable ? Failure::LadderCannotRealise : Failure::RatioNotRealisable, ratio, worst);
       }
     }
     std::printf("  %2d  %.1e\n", n, worst);
@@ -352,8 +315,9 @@ TEST_P(DefinedFamilyPrecisionTest, MatchesTheDarlingtonReference) {
   RecordProperty("worst_relative_error", std::to_string(worst_overall));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, DefinedFamilyPrecisionTest, testing::ValuesIn(kDefinedFamilies),
-                         [](const testing::TestParamInfo<NamedSpec>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Families, DefinedFamilyPrecisionTest,
+                         testing::ValuesIn(TestFamilies(Family::Butterworth, Family::Chebyshev, Family::Legendre)),
+                         TestFamilyName);
 
 class ClosedFormPrecisionTest : public testing::TestWithParam<NamedSpec> {};
 
@@ -415,17 +379,8 @@ TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
   }
 }
 
-// The families of kDefinedFamilies that have closed forms.
-std::vector<NamedSpec> ClosedFormFamilies() {
-  std::vector<NamedSpec> families;
-  for (const NamedSpec& f : kDefinedFamilies) {
-    if (f.spec.family != Family::Legendre) families.push_back(f);
-  }
-  return families;
-}
-
-INSTANTIATE_TEST_SUITE_P(Families, ClosedFormPrecisionTest, testing::ValuesIn(ClosedFormFamilies()),
-                         [](const testing::TestParamInfo<NamedSpec>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Families, ClosedFormPrecisionTest,
+                         testing::ValuesIn(TestFamilies(Family::Butterworth, Family::Chebyshev)), TestFamilyName);
 
 }  // namespace
 }  // namespace vornel::synthesis

@@ -23,6 +23,7 @@
 #include "analysis/ladder_circuit.h"
 #include "analysis/sweep.h"
 #include "synthesis/prototype.h"
+#include "test_families.h"
 
 namespace vornel::synthesis {
 namespace {
@@ -240,25 +241,6 @@ analysis::LadderCircuit PrototypeLadder(const Prototype& prototype, Ladder ladde
   return circuit.ok() ? *circuit : analysis::LadderCircuit{};
 }
 
-struct NamedSpec {
-  const char* name;
-  FamilySpec spec;
-};
-
-// clang-format off
-const NamedSpec kFamilies[] = {
-  {"Bessel",                   FamilySpec(Family::Bessel)},
-  {"Gaussian",                 FamilySpec(Family::Gaussian)},
-  {"Butterworth",              FamilySpec(Family::Butterworth)},
-  {"Chebyshev001dB",           FamilySpec(Family::Chebyshev, 0.01, BandEdge::Ripple)},
-  {"Chebyshev05dB",            FamilySpec(Family::Chebyshev, 0.5,  BandEdge::Ripple)},
-  {"Chebyshev3dB",             FamilySpec(Family::Chebyshev, 3,    BandEdge::Ripple)},
-  {"Chebyshev001dBHalfPower",  FamilySpec(Family::Chebyshev, 0.01, BandEdge::HalfPower)},
-  {"Chebyshev3dBHalfPower",    FamilySpec(Family::Chebyshev, 3,    BandEdge::HalfPower)},
-  {"Legendre",                 FamilySpec(Family::Legendre)},
-};
-// clang-format on
-
 class ReanalysisTest : public testing::TestWithParam<NamedSpec> {};
 
 TEST_P(ReanalysisTest, LaddersHaveTheDefiningResponse) {
@@ -301,8 +283,7 @@ TEST_P(ReanalysisTest, LaddersHaveTheDefiningResponse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ReanalysisTest, testing::ValuesIn(kFamilies),
-                         [](const testing::TestParamInfo<NamedSpec>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Families, ReanalysisTest, testing::ValuesIn(kTestFamilies), TestFamilyName);
 
 // The reference responses themselves against values worked out by hand: the
 // half power at ω = 1 by construction (Chebyshev's ripple edge there, 1 + ε²
@@ -319,7 +300,7 @@ TEST(ReferenceResponseTest, IsItsDefinition) {
     EXPECT_NEAR(static_cast<double>(ReferenceResponse(Family::Legendre, 4).InversePower(std::sqrt(x))),
                 static_cast<double>(1 + 6 * x * x * x * x - 8 * x * x * x + 3 * x * x), 1e-14);
   }
-  for (const NamedSpec& family : kFamilies) {
+  for (const NamedSpec& family : kTestFamilies) {
     for (const int order : {2, 11, 20}) {
       SCOPED_TRACE(testing::Message() << family.name << " order " << order);
       const ReferenceResponse reference(family.spec, order);
