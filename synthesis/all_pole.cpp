@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "synthesis/equal_ripple.h"
+#include "synthesis/legendre.h"
 #include "synthesis/roots.h"
 
 namespace vornel::synthesis {
@@ -58,7 +60,7 @@ std::optional<AllPoleResponse> Bessel(int n) {
   const Polynomial b = BesselPowerRatios(n);
   // ω² at the half-power point of θn(s)/θn(0).
   const double x = SolveUnitSum(b);
-  return AllPoleResponse{ScaledArgument(ReverseBesselRatios(n), std::sqrt(x)), ScaledArgument(b, x)};
+  return AllPoleResponse{ScaledArgument(ReverseBesselRatios(n), std::sqrt(x)), ScaledArgument(b, x), 0, {}};
 }
 
 std::optional<AllPoleResponse> Gaussian(int n) {
@@ -71,11 +73,9 @@ std::optional<AllPoleResponse> Gaussian(int n) {
   if (!y) return std::nullopt;
   std::vector<std::complex<double>> x(y->begin(), y->end());
   for (auto& root : x) root /= a;
-  const std::vector<std::complex<double>> s = LeftHalfPlaneRoots(x);
-  Polynomial d = MonicFromRoots(s);
-  const double d0 = d[0];
-  for (double& dk : d) dk /= d0;
-  return AllPoleResponse{std::move(d), std::move(power)};
+  std::vector<std::complex<double>> poles = LeftHalfPlaneRoots(x);
+  Polynomial d = UnitAtZeroFromRoots(poles);
+  return AllPoleResponse{std::move(d), std::move(power), 0, std::move(poles)};
 }
 
 }  // namespace
@@ -107,9 +107,18 @@ std::vector<std::complex<double>> LeftHalfPlaneRoots(std::span<const std::comple
   return s;
 }
 
-std::optional<AllPoleResponse> HalfPowerResponse(Family family, int order) {
+std::optional<AllPoleResponse> DefiningResponse(const FamilySpec& spec, int order) {
   if (order < kMinOrder || order > kMaxOrder) return std::nullopt;
-  return family == Family::Bessel ? Bessel(order) : Gaussian(order);
+  switch (spec.family) {
+    case Family::Bessel: return Bessel(order);
+    case Family::Gaussian: return Gaussian(order);
+    case Family::Butterworth: return ButterworthResponse(order);
+    case Family::Chebyshev:
+      if (!(spec.ripple_db >= kMinRippleDb && spec.ripple_db <= kMaxRippleDb)) return std::nullopt;
+      return ChebyshevResponse(order, spec.ripple_db, spec.edge);
+    case Family::Legendre: return LegendreResponse(order);
+  }
+  return std::nullopt;
 }
 
 }  // namespace vornel::synthesis

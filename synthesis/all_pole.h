@@ -1,36 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The two all-pole low-pass families the synthesis realises, scaled so that
-// |D(0)|² ÷ |D(jω)|² is one half at ω = 1 rad/s.
+// The all-pole low-pass responses the synthesis realises (family.h), each
+// scaled so that its band edge lies at ω = 1 rad/s, as the polynomials a
+// Darlington synthesis starts from.
 
 #include <complex>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "synthesis/family.h"
 #include "synthesis/polynomial.h"
 
 namespace vornel::synthesis {
-
-// Bessel: D is the reverse Bessel polynomial θn. Gaussian: |D(jω)|² is
-// Σ_{k=0..n} ω^{2k}/k!, the maximally flat approximation of a Gaussian, and D
-// its left half-plane factor.
-enum class Family { Bessel, Gaussian };
 
 // The orders the synthesis handles.
 inline constexpr int kMinOrder = 2;
 inline constexpr int kMaxOrder = 20;
 
-// One family at one order, after the frequency scaling.
+// One family at one order, after the frequency scaling. A ladder between
+// resistors whose DC transmission is t = 4·RL·RS ÷ (RL + RS)² has
+// |S21(jω)|² = t ÷ power(ω²).
 struct AllPoleResponse {
   Polynomial denominator;  // D(s): D(0) = 1, every root in the left half-plane
   Polynomial power;        // |D(jω)|² as a polynomial in x = ω²: power[0] = 1
+  // 1 − the least value of power(x) for x ≥ 0: the smallest ρ² =
+  // ((RL − RS) ÷ (RL + RS))² that leaves |S21|² at most 1 everywhere. Zero
+  // but for Chebyshev at even orders, whose passband peak lies above its DC
+  // level.
+  double least_reflection = 0;
+  // The roots of D, where the family finds them on the way: every family but
+  // Bessel, whose D has closed-form coefficients.
+  std::vector<std::complex<double>> poles;
 };
 
-// The response of `family` at `order` (kMinOrder..kMaxOrder), or nullopt
-// outside that range or when its roots cannot be found (never seen).
-[[nodiscard]] std::optional<AllPoleResponse> HalfPowerResponse(Family family, int order);
+// The response of `spec` at `order` (kMinOrder..kMaxOrder), or nullopt
+// outside that range, for a Chebyshev ripple outside kMinRippleDb..kMaxRippleDb
+// or when its roots cannot be found (never seen).
+[[nodiscard]] std::optional<AllPoleResponse> DefiningResponse(const FamilySpec& spec, int order);
 
 // The positive x with Σ_{k≥1} c[k]·x^k = 1, for c[k] ≥ 0 and c[1] > 0 (c[0]
 // is ignored): Newton's method from 0, which for this convex increasing sum

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Bessel and Gaussian low-pass ladder prototypes of any order from 2 to 20,
-// between a 1-ohm source and a load of 0.1 to 10 ohms, by Darlington
-// synthesis.
+// Low-pass ladder prototypes of every family (family.h) at any order from 2
+// to 20, between a 1-ohm source and a load of 0.1 to 10 ohms.
 //
 // The ladder's |S21|² is (4·RL·RS ÷ (RL + RS)²)·D(0)² ÷ |D(jω)|², with D the
-// family's denominator (all_pole.h): half its DC value at 1 rad/s. The
+// family's denominator (all_pole.h), its band edge at 1 rad/s. The
 // reflection seen from the source is N(s) ÷ D(s), with
 // N(s)·N(−s) = D(s)·D(−s) − 4·RL·RS ÷ (RL + RS)²·D(0)².
+// An even-order Chebyshev response peaks above its DC level, by 1 + ε², so
+// it needs 4·RL·RS ÷ (RL + RS)² ≤ 1 ÷ (1 + ε²): unequal ends.
 //
 // Positions count from the source: g1 is the element next to the 1-ohm
 // source, gn the one next to the load. In the series-first ladder the odd
@@ -20,20 +21,22 @@
 // half-plane, N(0) ÷ D(0) = (RL − RS) ÷ (RL + RS) has the sign of N's top
 // coefficient, and that sign is what makes the ladder start with a series
 // inductor. So the series-first ladder realises RL ≥ RS, the shunt-first one
-// RL ≤ RS; these are the designs given, and their values of each kind fall
-// from the source towards the load. At odd orders the other ladder is
-// realised too, as the mirror image: the design for RS ÷ RL seen from the
-// load, whose zeros of N lie in the right half-plane seen from the source and
-// whose values rise towards the load. At even orders the mirror image is the
-// other ladder again, so an even-order series-first ladder with RL < RS (or
-// shunt-first with RL > RS) is refused. (Zeros of N on both sides realise
-// some of those over part of the range, such as Bessel order 2 series-first
-// for RL/RS from 1/3 to 1; this synthesis does not offer them.)
+// RL ≤ RS; these are the designs given (for Bessel and Gaussian their values
+// of each kind fall from the source towards the load). At odd orders the
+// other ladder is realised too, as the mirror image: the design for RS ÷ RL
+// seen from the load, whose zeros of N lie in the right half-plane seen from
+// the source. At even orders the mirror image is the other ladder again, so
+// an even-order series-first ladder with RL < RS (or shunt-first with
+// RL > RS) is refused. (Zeros of N on both sides realise some of those over
+// part of the range, such as Bessel order 2 series-first for RL/RS from 1/3
+// to 1; this synthesis does not offer them.)
 //
-// The continued fraction is always taken from the end with the small
-// elements, where no step subtracts nearly equal numbers; taken from the
-// other end it loses one to two digits per order, and in doubles nothing is
-// left by order 12. The list is then reversed.
+// Butterworth and Chebyshev ladders come from their closed forms
+// (equal_ripple.h). The others come from the Darlington synthesis: the
+// continued fraction of (D ± N) ÷ (D ∓ N), always taken from the end with the
+// small elements, where no step subtracts nearly equal numbers; taken from
+// the other end it loses one to two digits per order, and in doubles nothing
+// is left by order 12. The list is then reversed.
 
 #include <string>
 #include <variant>
@@ -66,6 +69,8 @@ struct Prototype {
 enum class Failure {
   OrderOutOfRange,
   RatioOutOfRange,
+  RippleOutOfRange,     // a Chebyshev ripple outside kMinRippleDb..kMaxRippleDb
+  RatioNotRealisable,   // no ladder realises the response with this load (even-order Chebyshev)
   LadderCannotRealise,  // an even order, and the ladder's first element is on the wrong side
   LostPrecision,        // the roots or the expansion failed; never seen at orders 2 to 20
 };
@@ -77,8 +82,10 @@ struct SynthesisError {
 
 using SynthesisResult = std::variant<Prototype, SynthesisError>;
 
-// The `ladder` prototype of `family` at `order` (2..20) for the load-to-source
-// ratio `load_ratio` = RL ÷ RS (0.1..10), or why there is none.
-[[nodiscard]] SynthesisResult Synthesize(Family family, int order, double load_ratio, Ladder ladder);
+// The `ladder` prototype of `spec` at `order` (2..20) for the load-to-source
+// ratio `load_ratio` = RL ÷ RS (0.1..10), or why there is none. The failures
+// are checked in the order of Failure's values; RatioNotRealisable names the
+// ratios that do realise the response, LadderCannotRealise the other ladder.
+[[nodiscard]] SynthesisResult Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder);
 
 }  // namespace vornel::synthesis

@@ -12,9 +12,6 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-// Far more sweeps than a well-started iteration needs (about a dozen at
-// order 20); reaching it means the polynomial is not one this code can solve.
-constexpr int kMaxSweeps = 200;
 // Turns the starting points of successive circles against each other, so
 // that no start sits on a symmetry line of a real polynomial.
 constexpr double kCircleTwist = 0.7;
@@ -28,20 +25,8 @@ constexpr int kMaxPairSteps = 12;
 // The last relative step of a pair that has settled.
 constexpr double kPairSettled = 1e-10;
 
-[[nodiscard]] double Square(double x) { return x * x; }
+}  // namespace
 
-// 1 ÷ d, without the care for infinities of the library's complex division,
-// which the iteration spends most of its time in otherwise. The starting
-// points are distinct and a root that meets another ends in a non-finite
-// step, which is caught.
-[[nodiscard]] Complex Reciprocal(Complex d) {
-  const double scale = 1 / std::norm(d);
-  return {d.real() * scale, -d.imag() * scale};
-}
-
-// Starting points on the circles of the Newton polygon: the upper convex hull
-// of (k, log |c[k]|) splits the degree into runs, and a run from k to k + m
-// holds m roots of modulus near (|c[k]| ÷ |c[k + m]|)^(1/m).
 std::vector<Complex> StartingPoints(std::span<const double> c) {
   std::vector<int> hull;
   const auto height = [&c](int k) { return std::log(std::abs(c[static_cast<std::size_t>(k)])); };
@@ -67,6 +52,8 @@ std::vector<Complex> StartingPoints(std::span<const double> c) {
   }
   return starts;
 }
+
+namespace {
 
 // Taylor coefficients of p at m: p(m + t) = Σ c[j]·t^j, by repeated
 // synthetic division.
@@ -144,6 +131,17 @@ void RefineClosePairs(std::span<const double> p, std::vector<Complex>& z) {
 
 }  // namespace
 
+RootEvaluation EvaluateWithScale(std::span<const double> p, Complex x) {
+  RootEvaluation e{0, 0, 0};
+  const double modulus = std::abs(x);
+  for (std::size_t k = p.size(); k-- > 0;) {
+    e.slope = e.slope * x + e.value;
+    e.value = e.value * x + p[k];
+    e.scale = e.scale * modulus + std::abs(p[k]);
+  }
+  return e;
+}
+
 std::optional<std::vector<Complex>> PolynomialRoots(std::span<const double> c) {
   if (c.empty() || c.back() == 0) return std::nullopt;
   if (!std::all_of(c.begin(), c.end(), [](double x) { return std::isfinite(x); })) return std::nullopt;
@@ -151,43 +149,9 @@ std::optional<std::vector<Complex>> PolynomialRoots(std::span<const double> c) {
   std::size_t zeros = 0;
   while (c[zeros] == 0) ++zeros;
   const std::span<const double> p = c.subspan(zeros);
-  const std::size_t n = p.size() - 1;
-
   std::vector<Complex> z = StartingPoints(p);
-  std::vector<bool> settled(n, false);
-  std::size_t open = n;
-  for (int sweep = 0; sweep < kMaxSweeps && open > 0; ++sweep) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (settled[i]) continue;
-      // p(z), p'(z) and Σ|p[k]|·|z|^k, the scale of the rounding in p(z).
-      Complex value = 0, slope = 0;
-      double scale = 0;
-      const double modulus = std::abs(z[i]);
-      for (std::size_t k = n + 1; k-- > 0;) {
-        slope = slope * z[i] + value;
-        value = value * z[i] + p[k];
-        scale = scale * modulus + std::abs(p[k]);
-      }
-      if (std::norm(value) <= Square(2 * kEpsilon * scale)) {
-        settled[i] = true;
-        --open;
-        continue;
-      }
-      const Complex newton = value / slope;
-      Complex repulsion = 0;
-      for (std::size_t j = 0; j < n; ++j) {
-        if (j != i) repulsion += Reciprocal(z[i] - z[j]);
-      }
-      const Complex step = newton / (1.0 - newton * repulsion);
-      if (!std::isfinite(step.real()) || !std::isfinite(step.imag())) return std::nullopt;
-      z[i] -= step;
-      if (std::norm(step) <= Square(2 * kEpsilon) * std::norm(z[i])) {
-        settled[i] = true;
-        --open;
-      }
-    }
-  }
-  if (open > 0) return std::nullopt;
+  const bool settled = AberthIterate(z, [p](Complex x) { return EvaluateWithScale(p, x); });
+  if (!settled) return std::nullopt;
   RefineClosePairs(p, z);
   z.insert(z.end(), zeros, Complex(0));
   return z;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The library's double results against the 50-digit reference: the Gaussian
-// roots and denominators, then every prototype of both families, orders 2 to
-// 20, at five load ratios, in each ladder that can realise them.
+// The library's double results against the 100-digit reference: the Gaussian
+// roots and denominators, then every prototype of every family, orders 2 to
+// 20, at five to seven load ratios, in each ladder that can realise them;
+// Butterworth and Chebyshev also against their closed forms.
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "multiprecision_reference.h"
+#include "test_families.h"
 #include "synthesis/all_pole.h"
 #include "synthesis/prototype.h"
 #include "synthesis/roots.h"
@@ -82,6 +84,31 @@ RootErrors CompareRoots(std::span<const double> p, const std::vector<std::comple
   return errors;
 }
 
+// The library's `result` for RL/RS = `ratio` against the reference's
+// `expected` design: the same g list within 1e-9, the reflection zeros in the
+// same half-plane and the load asked for; where the reference has none, a
+// refusal for `refusal`. Raises `worst` to the largest relative error of g.
+void ExpectTheReference(const SynthesisResult& result, const std::optional<reference::Design>& expected,
+                        Failure refusal, double ratio, double& worst) {
+  if (!expected) {
+    const auto* error = std::get_if<SynthesisError>(&result);
+    ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
+    EXPECT_EQ(error->failure, refusal) << error->message;
+    return;
+  }
+  EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
+  const auto* prototype = std::get_if<Prototype>(&result);
+  ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+  ASSERT_EQ(prototype->g.size(), expected->g.size());
+  EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
+  EXPECT_EQ(prototype->load, ratio);
+  for (std::size_t k = 0; k < expected->g.size(); ++k) {
+    const double error = RelativeError(prototype->g[k], expected->g[k]);
+    EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+    worst = std::max(worst, error);
+  }
+}
+
 // The Gaussian denominator rests on the roots of Σ y^k/k!, the worst
 // conditioned polynomial here (condition numbers up to 5e3 at order 18).
 // Every root must be as accurate as its condition allows, within a factor 4
@@ -104,7 +131,7 @@ TEST(GaussianRootsTest, AreAsAccurateAsTheirConditionAllows) {
     const RootErrors root_errors = CompareRoots(terms, *roots, exact_roots);
     EXPECT_LT(root_errors.worst_in_rounding, 4);
 
-    const auto response = HalfPowerResponse(Family::Gaussian, n);
+    const auto response = DefiningResponse(Family::Gaussian, n);
     ASSERT_TRUE(response);
     const reference::RealPolynomial d = reference::GaussianDenominator(n);
     ASSERT_EQ(d.size(), response->denominator.size());
@@ -136,25 +163,8 @@ TEST_P(PrototypePrecisionTest, MatchesTheReferenceWithinOneInABillion) {
         const bool series_first = ladder == Ladder::SeriesFirst;
         SCOPED_TRACE(testing::Message() << FamilyName(family) << " order " << n << " RL/RS " << ratio
                                         << (series_first ? " series-first" : " shunt-first"));
-        const auto expected = exact.Ladder(series_first);
-        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
-        if (!expected) {
-          const auto* error = std::get_if<SynthesisError>(&result);
-          ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
-          EXPECT_EQ(error->failure, Failure::LadderCannotRealise) << error->message;
-          continue;
-        }
-        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
-        const auto* prototype = std::get_if<Prototype>(&result);
-        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
-        ASSERT_EQ(prototype->g.size(), expected->g.size());
-        EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
-        EXPECT_EQ(prototype->load, ratio);
-        for (std::size_t k = 0; k < expected->g.size(); ++k) {
-          const double error = RelativeError(prototype->g[k], expected->g[k]);
-          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
-          worst = std::max(worst, error);
-        }
+        ExpectTheReference(Synthesize(family, n, ratio, ladder), exact.Ladder(series_first),
+                           Failure::LadderCannotRealise, ratio, worst);
       }
     }
     std::printf("  %2d  %.1e\n", n, worst);
@@ -218,16 +228,7 @@ TEST_P(PrototypePrecisionTest, HoldsAtRatiosWithDoubleRoots) {
                                         << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
         const auto expected = exact.Ladder(ladder == Ladder::SeriesFirst);
         if (!expected) continue;  // the other ladder, refused above
-        EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
-        const SynthesisResult result = Synthesize(family, n, ratio, ladder);
-        const auto* prototype = std::get_if<Prototype>(&result);
-        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
-        ASSERT_EQ(prototype->g.size(), expected->g.size());
-        for (std::size_t k = 0; k < expected->g.size(); ++k) {
-          const double error = RelativeError(prototype->g[k], expected->g[k]);
-          EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
-          worst = std::max(worst, error);
-        }
+        ExpectTheReference(Synthesize(family, n, ratio, ladder), expected, Failure::LadderCannotRealise, ratio, worst);
       }
       std::printf("%s order %d, double root at RL/RS = %.6f: worst relative error %.1e\n", FamilyName(family), n,
                   ratio, worst);
@@ -239,6 +240,147 @@ TEST_P(PrototypePrecisionTest, HoldsAtRatiosWithDoubleRoots) {
 INSTANTIATE_TEST_SUITE_P(BothFamilies, PrototypePrecisionTest,
                          testing::Values(Family::Bessel, Family::Gaussian),
                          [](const testing::TestParamInfo<Family>& info) { return FamilyName(info.param); });
+
+}  // namespace
+}  // namespace vornel::synthesis
+
+namespace vornel::synthesis {
+namespace {
+
+// RL/RS, with 3 and 1/3 for the ratios where an even-order Chebyshev of up
+// to 1 dB ripple is realisable and 10 and 0.1 where every ripple is.
+const double kLoadRatios[] = {0.1, 1.0 / 3, 0.5, 1, 2, 3, 10};
+
+// |D(jω)|² ÷ D(0)² of `spec` at order n, from the family's definition.
+reference::RealPolynomial ReferencePower(const FamilySpec& spec, int n) {
+  switch (spec.family) {
+    case Family::Butterworth: return reference::ButterworthPower(n);
+    case Family::Chebyshev: return reference::ChebyshevPower(n, spec.ripple_db, spec.edge == BandEdge::HalfPower);
+    case Family::Legendre: return reference::LegendrePower(n);
+    case Family::Bessel:
+    case Family::Gaussian: break;
+  }
+  return {};
+}
+
+// Whether any ladder realises `spec` at order n between RS and RL = ratio·RS:
+// the transmission at the passband peak, 4·r ÷ (1 + r)² · (1 + ε²) for an
+// even-order Chebyshev, must not exceed 1.
+bool RatioRealisable(const FamilySpec& spec, int n, double ratio) {
+  if (spec.family != Family::Chebyshev || n % 2 == 1) return true;
+  const Real r = ratio;
+  return 4 * r / ((1 + r) * (1 + r)) * pow(Real(10), Real(spec.ripple_db) / 10) <= 1;
+}
+
+const Prototype* Designed(const SynthesisResult& result) {
+  const auto* prototype = std::get_if<Prototype>(&result);
+  EXPECT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+  return prototype;
+}
+
+class DefinedFamilyPrecisionTest : public testing::TestWithParam<NamedSpec> {};
+
+// Every order and ratio of the table, in both ladders, against the Darlington
+// synthesis in 100 digits from the family's defining |D(jω)|²: where the
+// reference finds a realisation the library must give the same g list within
+// 1e-9, and where there is none it must refuse for the right reason.
+TEST_P(DefinedFamilyPrecisionTest, MatchesTheDarlingtonReference) {
+  const auto& [name, spec] = GetParam();
+  std::printf("%s, order: worst relative error of g against the Darlington reference, both ladders,\n"
+              "RL/RS in {0.1, 1/3, 0.5, 1, 2, 3, 10} where realisable\n", name);
+  double worst_overall = 0;
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    const reference::RealPolynomial power = ReferencePower(spec, n);
+    const reference::RealPolynomial d = reference::DenominatorOf(power);
+    ASSERT_FALSE(d.empty()) << name << " order " << n;
+    double worst = 0;
+    for (const double ratio : kLoadRatios) {
+      const bool realisable = RatioRealisable(spec, n, ratio);
+      const reference::Synthesis exact(d, power, ratio);
+      if (realisable) {
+        ASSERT_TRUE(exact.valid()) << name << " order " << n << " RL/RS " << ratio;
+      }
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        const bool series_first = ladder == Ladder::SeriesFirst;
+        SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
+                                        << (series_first ? " series-first" : " shunt-first"));
+        ExpectTheReference(Synthesize(spec, n, ratio, ladder),
+                           realisable ? exact.Ladder(series_first) : std::nullopt,
+                           realisable ? Failure::LadderCannotRealise : Failure::RatioNotRealisable, ratio, worst);
+      }
+    }
+    std::printf("  %2d  %.1e\n", n, worst);
+    worst_overall = std::max(worst_overall, worst);
+  }
+  RecordProperty("worst_relative_error", std::to_string(worst_overall));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DefinedFamilyPrecisionTest,
+                         testing::ValuesIn(TestFamilies(Family::Butterworth, Family::Chebyshev, Family::Legendre)),
+                         TestFamilyName);
+
+class ClosedFormPrecisionTest : public testing::TestWithParam<NamedSpec> {};
+
+// Butterworth and Chebyshev against their closed forms in 100 digits: the
+// textbook tables with equal ends (and the classic even-order Chebyshev, at
+// its own load), and the formulas for unequal ends at every ratio of the
+// table, both ladders, the mirror images included.
+TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
+  const auto& [name, spec] = GetParam();
+  const bool chebyshev = spec.family == Family::Chebyshev;
+  const bool half_power = spec.edge == BandEdge::HalfPower;
+  std::printf("%s, order: worst relative error of g against the closed forms\n", name);
+  const auto compare = [](const Prototype& prototype, const std::vector<Real>& expected) {
+    double worst = 0;
+    EXPECT_EQ(prototype.g.size(), expected.size());
+    for (std::size_t k = 0; k < std::min(expected.size(), prototype.g.size()); ++k) {
+      const double error = RelativeError(prototype.g[k], expected[k]);
+      EXPECT_LT(error, kRelativeTolerance) << "g" << k + 1;
+      worst = std::max(worst, error);
+    }
+    return worst;
+  };
+  for (int n = kMinOrder; n <= kMaxOrder; ++n) {
+    double worst = 0;
+    for (const double ratio : kLoadRatios) {
+      if (!RatioRealisable(spec, n, ratio)) continue;
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
+                                        << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
+        const SynthesisResult result = Synthesize(spec, n, ratio, ladder);
+        if (std::holds_alternative<SynthesisError>(result)) continue;  // the other test checks refusals
+        const Prototype& prototype = std::get<Prototype>(result);
+        const bool right = prototype.zeros == ReflectionZeros::RightHalfPlane;
+        worst = std::max(worst, compare(prototype, reference::EqualRippleClosedForm(
+                                                       chebyshev, n, spec.ripple_db, half_power, ratio, right)));
+      }
+    }
+    // The textbook tables: lossless at the passband peak.
+    Real stretch = 1;
+    if (chebyshev && half_power) stretch = cosh(acosh(1 / sqrt(pow(Real(10), Real(spec.ripple_db) / 10) - 1)) / n);
+    std::vector<Real> table;
+    double load = 1;
+    if (!chebyshev) {
+      table = reference::ButterworthEqualEnds(n);
+    } else {
+      const reference::ClassicDesign classic = reference::ChebyshevClassic(n, spec.ripple_db);
+      table = classic.g;
+      load = static_cast<double>(classic.load);
+    }
+    for (Real& g : table) g *= stretch;
+    SCOPED_TRACE(testing::Message() << name << " order " << n << " as tabulated, RL/RS " << load);
+    const SynthesisResult series_result = Synthesize(spec, n, load, Ladder::SeriesFirst);
+    const SynthesisResult shunt_result = Synthesize(spec, n, 1 / load, Ladder::ShuntFirst);
+    const Prototype* series = Designed(series_result);
+    const Prototype* shunt = Designed(shunt_result);
+    ASSERT_TRUE(series != nullptr && shunt != nullptr);
+    worst = std::max({worst, compare(*series, table), compare(*shunt, table)});
+    std::printf("  %2d  %.1e\n", n, worst);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ClosedFormPrecisionTest,
+                         testing::ValuesIn(TestFamilies(Family::Butterworth, Family::Chebyshev)), TestFamilyName);
 
 }  // namespace
 }  // namespace vornel::synthesis

@@ -3,9 +3,12 @@
 // else in its range.
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,92 @@ TEST(SynthesizeTest, RefusesBadInputWithAClearMessage) {
   }
 }
 
+// The Chebyshev ripples the refusals name: a NaN and an infinity say that a
+// number is wanted, values out of range give what they got.
+struct BadRipple {
+  const char* what;
+  double ripple_db;
+  const char* says;
+};
+
+// clang-format off
+const BadRipple kBadRipples[] = {
+  {"0.009 dB", 0.009,     "the passband ripple must be from 0.01 to 3 dB (got 0.009 dB)"},
+  {"3.01 dB",  3.01,      "the passband ripple must be from 0.01 to 3 dB (got 3.01 dB)"},
+  {"0 dB",     0.0,       "the passband ripple must be from 0.01 to 3 dB (got 0 dB)"},
+  {"−1 dB",    -1.0,      "the passband ripple must be from 0.01 to 3 dB (got -1 dB)"},
+  {"NaN",      kNaN,      "the passband ripple must be a finite number from 0.01 to 3 dB"},
+  {"infinite", kInfinity, "the passband ripple must be a finite number from 0.01 to 3 dB"},
+};
+// clang-format on
+
+TEST(SynthesizeTest, RefusesARippleOutOfRange) {
+  for (const BadRipple& bad : kBadRipples) {
+    SCOPED_TRACE(bad.what);
+    for (const BandEdge edge : {BandEdge::Ripple, BandEdge::HalfPower}) {
+      const SynthesisResult result = Synthesize(FamilySpec(Family::Chebyshev, bad.ripple_db, edge), 5, 1, Ladder::SeriesFirst);
+      const auto* error = std::get_if<SynthesisError>(&result);
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->failure, Failure::RippleOutOfRange);
+      EXPECT_EQ(error->message, bad.says);
+    }
+  }
+  // Every other family has no ripple to read.
+  for (const Family family : {Family::Bessel, Family::Gaussian, Family::Butterworth, Family::Legendre}) {
+    EXPECT_TRUE(std::holds_alternative<Prototype>(
+        Synthesize(FamilySpec(family, kNaN, BandEdge::Ripple), 5, 1, Ladder::SeriesFirst)));
+  }
+}
+
+// The load ratio a message names after "at least " or "at most ".
+double NamedRatio(const std::string& message, const std::string& words) {
+  const std::size_t at = message.find(words);
+  if (at == std::string::npos) return kNaN;
+  return std::strtod(message.c_str() + at + words.size(), nullptr);
+}
+
+// An even-order Chebyshev response peaks 1 + ε² above its DC level, so it is
+// refused with equal ends; the message names the ratios of the classic
+// tables, r = coth²(β ÷ 4) with β = ln coth(ripple·ln 10 ÷ 40), and 1/r,
+// worked out here in long double. Those ratios, and those a hair inside the
+// range, give the classic design; ratios a step short of them are refused.
+TEST(SynthesizeTest, EvenOrderChebyshevNamesTheLoadsThatRealiseIt) {
+  for (const double ripple : {0.01, 0.5, 3.0}) {
+    for (const int order : {2, 8, 20}) {
+      SCOPED_TRACE(testing::Message() << ripple << " dB order " << order);
+      const FamilySpec spec(Family::Chebyshev, ripple, BandEdge::Ripple);
+      const long double beta = std::log(1 / std::tanh(ripple * std::log(10.0L) / 40));
+      const long double coth = 1 / std::tanh(beta / 4);
+      const auto classic = static_cast<double>(coth * coth);
+
+      const SynthesisResult refused = Synthesize(spec, order, 1, Ladder::SeriesFirst);
+      const auto* error = std::get_if<SynthesisError>(&refused);
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->failure, Failure::RatioNotRealisable);
+      EXPECT_NEAR(NamedRatio(error->message, "at least ") / classic, 1, 1e-15) << error->message;
+      EXPECT_NEAR(NamedRatio(error->message, "at most ") * classic, 1, 1e-15) << error->message;
+      EXPECT_NE(error->message.find("(got RL/RS = 1)"), std::string::npos) << error->message;
+
+      for (const double ratio : {classic, classic * (1 - 1e-15), classic * (1 + 1e-15)}) {
+        const SynthesisResult series = Synthesize(spec, order, ratio, Ladder::SeriesFirst);
+        const SynthesisResult shunt = Synthesize(spec, order, 1 / ratio, Ladder::ShuntFirst);
+        ASSERT_TRUE(std::holds_alternative<Prototype>(series)) << std::get<SynthesisError>(series).message;
+        ASSERT_TRUE(std::holds_alternative<Prototype>(shunt)) << std::get<SynthesisError>(shunt).message;
+        // The dual ladders of the classic design carry the same values.
+        const auto& g = std::get<Prototype>(series).g;
+        const auto& dual = std::get<Prototype>(shunt).g;
+        for (std::size_t k = 0; k < g.size(); ++k) EXPECT_NEAR(dual[k] / g[k], 1, 1e-14) << "g" << k + 1;
+      }
+      for (const auto& [ratio, ladder] : {std::pair{classic * (1 - 1e-9), Ladder::SeriesFirst},
+                                          std::pair{1 / classic * (1 + 1e-9), Ladder::ShuntFirst}}) {
+        const SynthesisResult short_of_it = Synthesize(spec, order, ratio, ladder);
+        ASSERT_TRUE(std::holds_alternative<SynthesisError>(short_of_it));
+        EXPECT_EQ(std::get<SynthesisError>(short_of_it).failure, Failure::RatioNotRealisable);
+      }
+    }
+  }
+}
+
 // Whether `ladder` can realise `ratio` at `order`: the form's own side of
 // 1, or any ratio at odd orders (the mirror image).
 bool Realisable(int order, double ratio, Ladder ladder) {
@@ -96,6 +185,46 @@ TEST(SynthesizeTest, GivesADesignAcrossTheWholeRange) {
           }
           previous = prototype->g;
           previous_zeros = prototype->zeros;
+        }
+      }
+    }
+  }
+}
+
+// Every family, order, ladder and Chebyshev ripple (both edges) over 401
+// ratios from 0.1 to 10: a design exactly where one is realisable, with
+// positive finite values and the load asked for, and elsewhere the reason.
+TEST(SynthesizeTest, GivesEveryFamilyADesignWhereverItIsRealisable) {
+  constexpr int kSteps = 400;
+  std::vector<FamilySpec> specs = {Family::Bessel, Family::Gaussian, Family::Butterworth, Family::Legendre};
+  for (const double ripple : {0.01, 0.1, 1.0, 3.0}) {
+    for (const BandEdge edge : {BandEdge::Ripple, BandEdge::HalfPower}) specs.emplace_back(Family::Chebyshev, ripple, edge);
+  }
+  for (const FamilySpec& spec : specs) {
+    // ε² for Chebyshev: the passband peaks 1 + ε² above DC at even orders.
+    const double epsilon_squared = spec.family == Family::Chebyshev ? std::pow(10.0, spec.ripple_db / 10) - 1 : 0;
+    for (int order = kMinOrder; order <= kMaxOrder; ++order) {
+      for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+        for (int i = 0; i <= kSteps; ++i) {
+          const double ratio = i == kSteps ? kMaxLoadRatio : kMinLoadRatio * std::pow(100.0, 1.0 * i / kSteps);
+          SCOPED_TRACE(testing::Message() << static_cast<int>(spec.family) << " " << spec.ripple_db << " dB order "
+                                          << order << " RL/RS " << ratio);
+          const SynthesisResult result = Synthesize(spec, order, ratio, ladder);
+          const bool peak_fits =
+              order % 2 == 1 || 4 * ratio / ((1 + ratio) * (1 + ratio)) * (1 + epsilon_squared) <= 1;
+          if (!peak_fits || !Realisable(order, ratio, ladder)) {
+            ASSERT_TRUE(std::holds_alternative<SynthesisError>(result));
+            EXPECT_EQ(std::get<SynthesisError>(result).failure,
+                      peak_fits ? Failure::LadderCannotRealise : Failure::RatioNotRealisable);
+            continue;
+          }
+          const auto* prototype = std::get_if<Prototype>(&result);
+          ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+          ASSERT_EQ(prototype->g.size(), static_cast<std::size_t>(order));
+          EXPECT_EQ(prototype->load, ratio);
+          for (std::size_t k = 0; k < prototype->g.size(); ++k) {
+            EXPECT_TRUE(prototype->g[k] > 0 && std::isfinite(prototype->g[k])) << "g" << k + 1;
+          }
         }
       }
     }
