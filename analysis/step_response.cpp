@@ -319,11 +319,27 @@ void StepResponse::VoltsOnGrid(double first_ns, double step_ns, std::span<double
   const double t0 = first_ns / kNanosecondsPerMicrosecond;
   const double dt = step_ns / kNanosecondsPerMicrosecond;
   for (std::size_t k = 0; k < poles_.size(); ++k) {
-    Complex term = residues_[k] * std::exp(poles_[k] * t0);
-    const Complex factor = std::exp(poles_[k] * dt);
+    // A conjugate pair, which the eigensolver gives side by side, adds up to
+    // the real part of one mode with the pair's residues combined:
+    // Re(c·e^{λt}) + Re(c'·e^{λ̄t}) = Re((c + conj c')·e^{λt}).
+    const Complex pole = poles_[k];
+    Complex residue = residues_[k];
+    if (k + 1 < poles_.size() && pole.imag() != 0 && poles_[k + 1] == std::conj(pole)) {
+      residue += std::conj(residues_[++k]);
+    }
+    const Complex term = residue * std::exp(pole * t0);
+    const Complex factor = std::exp(pole * dt);
+    // Each sample advances the mode by one constant factor, in real
+    // arithmetic.
+    double re = term.real();
+    double im = term.imag();
+    const double fr = factor.real();
+    const double fi = factor.imag();
     for (double& v : volts) {
-      v += term.real();
-      term *= factor;
+      v += re;
+      const double next = re * fr - im * fi;
+      im = re * fi + im * fr;
+      re = next;
     }
   }
 }
