@@ -184,5 +184,147 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Specs, EllipticPrecisionTest, testing::ValuesIn(kRows), RowName);
 
+// |S21(jω)|² of `ladder` between a 1-ohm source and `load` ohms, by its
+// chain matrix in long double: 4·RL ÷ |A·RL + B + C·RL + D|².
+long double TransmissionSquared(const std::vector<Branch>& ladder, double load, long double omega) {
+  using C = std::complex<long double>;
+  const C s(0, omega);
+  C a = 1, b = 0, c = 0, d = 1;
+  for (const Branch& branch : ladder) {
+    const long double l = branch.inductance, cap = branch.capacitance;
+    const C resonance = 1.0L + s * s * l * cap;  // 1 − ω²LC
+    if (branch.arm == Arm::Series) {
+      C z;
+      switch (branch.kind) {
+        case BranchKind::Inductor: z = s * l; break;
+        case BranchKind::Capacitor: z = 1.0L / (s * cap); break;
+        case BranchKind::ParallelLC: z = s * l / resonance; break;
+        case BranchKind::SeriesLC: z = resonance / (s * cap); break;
+      }
+      b += a * z;
+      d += c * z;
+    } else {
+      C y;
+      switch (branch.kind) {
+        case BranchKind::Inductor: y = 1.0L / (s * l); break;
+        case BranchKind::Capacitor: y = s * cap; break;
+        case BranchKind::ParallelLC: y = resonance / (s * l); break;
+        case BranchKind::SeriesLC: y = s * cap / resonance; break;
+      }
+      a += b * y;
+      c += d * y;
+    }
+  }
+  const long double rl = load;
+  return 4 * rl / std::norm(a * rl + b + c * rl + d);
+}
+
+// The local extremes of `f` (maxima when `largest`, else minima) among its
+// values on `grid`, each refined by golden-section search between the
+// neighbouring points, with the values at both ends of the grid.
+template <class F>
+std::vector<long double> Extremes(const F& f, const std::vector<long double>& grid, bool largest) {
+  std::vector<long double> values;
+  for (const long double x : grid) values.push_back(f(x));
+  std::vector<long double> extremes{values.front(), values.back()};
+  const auto better = [largest](long double p, long double q) { return largest ? p > q : p < q; };
+  const long double golden = (std::sqrt(5.0L) - 1) / 2;
+  for (std::size_t i = 1; i + 1 < grid.size(); ++i) {
+    if (better(values[i - 1], values[i]) || better(values[i + 1], values[i])) continue;
+    long double lo = grid[i - 1], hi = grid[i + 1];
+    long double x1 = hi - golden * (hi - lo), x2 = lo + golden * (hi - lo);
+    long double f1 = f(x1), f2 = f(x2);
+    for (int step = 0; step < 90; ++step) {
+      if (better(f1, f2)) {
+        hi = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = hi - golden * (hi - lo);
+        f1 = f(x1);
+      } else {
+        lo = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = lo + golden * (hi - lo);
+        f2 = f(x2);
+      }
+    }
+    extremes.push_back(better(f1, f2) ? f1 : f2);
+  }
+  return extremes;
+}
+
+// The loads each ladder of the response test is designed for.
+std::vector<double> AnalysedRatios(const Row& row, int order, EvenType type) {
+  if (order % 2 == 0 && type == EvenType::B) return {ClassicTypeBRatio(row.ripple_db), 0.1};
+  return {1, 0.5};
+}
+
+class EllipticResponseTest : public testing::TestWithParam<Row> {};
+
+// Every ladder analysed anew by its chain matrix: |S21| at each computed
+// notch below 1e-9 of the passband peak; the loss's swing over the passband
+// [0, 1] equal to Ap, and its least value over the stopband [ωs, ∞) above
+// the passband peak equal to As, both within 1e-9 dB, and reached at ωs.
+// The extremes are found on a grid of 64 points per order and refined by
+// golden-section search; the stopband is searched to four times the highest
+// notch, beyond which the loss only rises.
+TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
+  const Row& row = GetParam();
+  std::printf("%s, order: largest |ripple − Ap|, |stopband minimum − As| (dB), deepest notch's |S21| ÷ peak\n",
+              row.name);
+  for (int order = kMinEllipticOrder; order <= kMaxEllipticOrder; ++order) {
+    long double ripple_error = 0, stopband_error = 0, notch_depth = 0;
+    for (const EvenType type : TypesOf(order)) {
+      const EllipticSpec spec = SpecOf(row, order, type);
+      for (const double ratio : AnalysedRatios(row, order, type)) {
+        for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
+          SCOPED_TRACE(testing::Message() << row.name << " order " << order << " type "
+                                          << (type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
+                                          << FormName(form));
+          const EllipticResult result = SynthesizeElliptic(spec, ratio, form);
+          const EllipticPrototype* prototype = Designed(result);
+          if (prototype == nullptr) continue;
+          const EllipticResponse& response = prototype->response;
+          const auto loss = [prototype](long double omega) {
+            return -10 * std::log10(TransmissionSquared(prototype->branches, prototype->load, omega));
+          };
+          const int points = 64 * order + 1;
+          std::vector<long double> passband(static_cast<std::size_t>(points)), stopband(passband.size());
+          const long double edge = response.stopband_edge;
+          const long double top =
+              4 * std::max(edge, response.notches.empty() ? edge : static_cast<long double>(response.notches.back()));
+          for (int i = 0; i < points; ++i) {
+            const long double t = static_cast<long double>(i) / (points - 1);
+            passband[static_cast<std::size_t>(i)] = t;
+            stopband[static_cast<std::size_t>(i)] = edge * std::pow(top / edge, t);
+          }
+          const std::vector<long double> lows = Extremes(loss, passband, false);
+          const std::vector<long double> highs = Extremes(loss, passband, true);
+          const long double peak = *std::min_element(lows.begin(), lows.end());
+          const long double ripple = *std::max_element(highs.begin(), highs.end()) - peak;
+          const std::vector<long double> stops = Extremes(loss, stopband, false);
+          const long double stop = *std::min_element(stops.begin(), stops.end()) - peak;
+          EXPECT_NEAR(ripple, response.ripple_db, kDbTolerance);
+          EXPECT_NEAR(stop, response.stopband_db, kDbTolerance);
+          EXPECT_NEAR(loss(edge) - peak, response.stopband_db, kDbTolerance);
+          ripple_error = std::max(ripple_error, std::abs(ripple - response.ripple_db));
+          stopband_error = std::max(stopband_error, std::abs(stop - response.stopband_db));
+          const long double peak_transmission = std::pow(10.0L, -peak / 10);
+          for (const double notch : response.notches) {
+            const long double depth =
+                std::sqrt(TransmissionSquared(prototype->branches, prototype->load, notch) / peak_transmission);
+            EXPECT_LT(depth, kNotchDepth) << "at the notch " << notch << " rad/s";
+            notch_depth = std::max(notch_depth, depth);
+          }
+        }
+      }
+    }
+    std::printf("  %2d  %.1Le  %.1Le  %.1Le\n", order, ripple_error, stopband_error, notch_depth);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Specs, EllipticResponseTest, testing::ValuesIn(kRows), RowName);
+
 }  // namespace
 }  // namespace vornel::synthesis
