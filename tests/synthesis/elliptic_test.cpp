@@ -326,5 +326,296 @@ TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
 
 INSTANTIATE_TEST_SUITE_P(Specs, EllipticResponseTest, testing::ValuesIn(kRows), RowName);
 
+// The reference itself against values worked out by hand: at u = K/2,
+// sn = 1/√(1 + k′), cn = √(k′/(1 + k′)), dn = √k′; K(1/√2) = Γ(1/4)² ÷ 4√π;
+// the degree equation of order 2, Landen's k1 = (1 − k′) ÷ (1 + k′), and its
+// two product forms, each the inverse of the other at orders 3 and 8.
+TEST(EllipticReferenceTest, IsItsDefinition) {
+  const Real tolerance("1e-90");
+  for (const Real& k : {Real("0.3"), Real("0.9"), Real("0.999")}) {
+    const reference::EllipticModulus m = reference::Modulus(k);
+    const Real kp = m.complement;
+    const reference::JacobiValues half = reference::Jacobi(reference::QuarterPeriod(m) / 2, m);
+    EXPECT_LT(abs(half.sn - 1 / sqrt(1 + kp)), tolerance);
+    EXPECT_LT(abs(half.cn - sqrt(kp / (1 + kp))), tolerance);
+    EXPECT_LT(abs(half.dn - sqrt(kp)), tolerance);
+    EXPECT_LT(abs(reference::SelectivityOf(2, m).k - (1 - kp) / (1 + kp)), tolerance);
+    for (const int n : {3, 8}) {
+      EXPECT_LT(abs(reference::ModulusOf(n, reference::SelectivityOf(n, m)).k / k - 1), Real("1e-80")) << n;
+    }
+  }
+  const Real pi = boost::math::constants::pi<Real>();
+  const Real quarter = reference::QuarterPeriod(reference::Modulus(1 / sqrt(Real(2))));
+  EXPECT_LT(abs(quarter - pow(boost::math::tgamma(Real(1) / 4), 2) / (4 * sqrt(pi))), tolerance);
+}
+
+// The reference's characteristic function has what defines it: F(1)² = 1,
+// F(ωs)² = 1/k1², that is the loss As at the stopband edge, and F = 0 at
+// each reflection zero; F(0)² = 1 for type B.
+TEST(EllipticReferenceTest, CharacteristicMeetsItsEdges) {
+  for (const Row& row : kRows) {
+    for (const int order : {3, 6, 11}) {
+      for (const EvenType type : TypesOf(order)) {
+        SCOPED_TRACE(testing::Message() << row.name << " order " << order << (type == EvenType::B ? " B" : " C"));
+        const reference::Characteristic f = reference::Characterise(SpecOf(row, order, type));
+        EXPECT_LT(abs(reference::CharacteristicSquared(f, Real(1)) - 1), Real("1e-60"));
+        const Real at_edge = 10 * log10(1 + f.epsilon_squared * reference::CharacteristicSquared(f, f.stopband_edge));
+        EXPECT_LT(abs(at_edge - f.stopband_db), Real("1e-40") * f.stopband_db);
+        for (const Real& a2 : f.a2) EXPECT_LT(reference::CharacteristicSquared(f, sqrt(a2)), Real("1e-60"));
+        if (f.type == EllipticType::B) {
+          EXPECT_LT(abs(reference::CharacteristicSquared(f, Real(0)) - 1), Real("1e-60"));
+        }
+      }
+    }
+  }
+}
+
+// A spec with the refusal it gets and a piece of its message.
+struct BadInput {
+  const char* what;
+  int order;
+  double ripple_db;
+  StopbandGiven given;
+  double stopband;
+  double ratio;
+  Failure failure;
+  const char* says;
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr StopbandGiven kAs = StopbandGiven::Attenuation;
+constexpr StopbandGiven kWs = StopbandGiven::Edge;
+
+// clang-format off
+const BadInput kBadInputs[] = {
+  {"order 1",            1,  0.1,   kAs, 40,        1,    Failure::OrderOutOfRange,    "order must be a whole number from 2 to 15 (got 1)"},
+  {"order 16",           16, 0.1,   kAs, 40,        1,    Failure::OrderOutOfRange,    "order must be a whole number from 2 to 15 (got 16)"},
+  {"order before ripple", 0, kNaN,  kAs, kNaN,      kNaN, Failure::OrderOutOfRange,    "(got 0)"},
+  {"ripple 0.009 dB",    5,  0.009, kAs, 40,        1,    Failure::RippleOutOfRange,   "the passband ripple must be from 0.01 to 3 dB (got 0.009 dB)"},
+  {"ripple 3.01 dB",     5,  3.01,  kAs, 40,        1,    Failure::RippleOutOfRange,   "the passband ripple must be from 0.01 to 3 dB (got 3.01 dB)"},
+  {"ripple NaN",         5,  kNaN,  kAs, 40,        1,    Failure::RippleOutOfRange,   "the passband ripple must be a finite number from 0.01 to 3 dB"},
+  {"As equal to Ap",     5,  0.5,   kAs, 0.5,       1,    Failure::StopbandOutOfRange, "the stopband attenuation must be above the passband ripple (0.5 dB) and at most 200 dB (got 0.5 dB)"},
+  {"As 200.5 dB",        5,  0.5,   kAs, 200.5,     1,    Failure::StopbandOutOfRange, "(got 200.5 dB)"},
+  {"As NaN",             5,  0.5,   kAs, kNaN,      1,    Failure::StopbandOutOfRange, "the stopband attenuation must be a finite number above the passband ripple and at most 200 dB"},
+  {"As infinite",        5,  0.5,   kAs, kInfinity, 1,    Failure::StopbandOutOfRange, "the stopband attenuation must be a finite number"},
+  {"ωs 1",               5,  0.5,   kWs, 1,         1,    Failure::StopbandOutOfRange, "the stopband edge must be above 1 and at most 100 times the passband edge (got 1)"},
+  {"ωs 100.5",           5,  0.5,   kWs, 100.5,     1,    Failure::StopbandOutOfRange, "(got 100.5)"},
+  {"ωs −∞",              5,  0.5,   kWs, -kInfinity, 1,   Failure::StopbandOutOfRange, "the stopband edge must be a finite number above 1 and at most 100 times the passband edge"},
+  {"ratio 0.09",         5,  0.5,   kAs, 40,        0.09, Failure::RatioOutOfRange,    "the load-to-source ratio RL/RS must be from 0.1 to 10 (got 0.09)"},
+  {"ratio NaN",          5,  0.5,   kAs, 40,        kNaN, Failure::RatioOutOfRange,    "the load-to-source ratio RL/RS must be a finite number from 0.1 to 10"},
+};
+// clang-format on
+
+TEST(SynthesizeEllipticTest, RefusesBadInputWithAClearMessage) {
+  for (const BadInput& bad : kBadInputs) {
+    SCOPED_TRACE(bad.what);
+    EllipticSpec spec;
+    spec.order = bad.order;
+    spec.ripple_db = bad.ripple_db;
+    spec.given = bad.given;
+    spec.stopband = bad.stopband;
+    for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
+      const EllipticResult result = SynthesizeElliptic(spec, bad.ratio, form);
+      const auto* error = std::get_if<SynthesisError>(&result);
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->failure, bad.failure);
+      EXPECT_NE(error->message.find(bad.says), std::string::npos) << error->message;
+      for (const char* word : {"nan", "inf"}) EXPECT_EQ(error->message.find(word), std::string::npos);
+    }
+  }
+}
+
+// The number a message names after `words`.
+double NamedNumber(const std::string& message, const std::string& words) {
+  const std::size_t at = message.find(words);
+  if (at == std::string::npos) return kNaN;
+  return std::strtod(message.c_str() + at + words.size(), nullptr);
+}
+
+// A type-B response needs the loss Ap at DC, so unequal ends: equal ends
+// and ratios a step inside the classic ones are refused, naming them, (1 ±
+// ρ0) ÷ (1 ∓ ρ0) with ρ0² = ε² ÷ (1 + ε²) worked out in 100 digits; the
+// classic ratios themselves are designed.
+TEST(SynthesizeEllipticTest, TypeBNamesTheLoadsThatRealiseIt) {
+  for (const double ripple : {0.01, 0.5, 3.0}) {
+    for (const int order : {2, 8, 14}) {
+      SCOPED_TRACE(testing::Message() << ripple << " dB order " << order);
+      EllipticSpec spec;
+      spec.order = order;
+      spec.ripple_db = ripple;
+      spec.stopband = 60;
+      spec.even_type = EvenType::B;
+      const double classic = ClassicTypeBRatio(ripple);
+      for (const double ratio : {1.0, classic * (1 - 1e-9), 1 / classic * (1 + 1e-9)}) {
+        const EllipticResult refused = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+        const auto* error = std::get_if<SynthesisError>(&refused);
+        ASSERT_NE(error, nullptr) << ratio;
+        EXPECT_EQ(error->failure, Failure::RatioNotRealisable);
+        EXPECT_NEAR(NamedNumber(error->message, "at least "), classic, 1e-14 * classic) << error->message;
+        EXPECT_NEAR(NamedNumber(error->message, "at most "), 1 / classic, 1e-14 / classic) << error->message;
+      }
+      for (const double ratio : {classic, 1 / classic}) {
+        EXPECT_TRUE(Designed(SynthesizeElliptic(spec, ratio, EllipticForm::MinimumCapacitor)));
+      }
+    }
+  }
+}
+
+// The limit where the stopband edge crowds the passband edge: k′² of the
+// unmodified function at least 1e-8. The message names the least stopband
+// attenuation or the lowest edge, worked out by the reference at that
+// modulus; those a step beyond it are designed.
+TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
+  const reference::EllipticModulus closest = reference::ModulusFromComplement(Real("1e-4"));
+  for (const int order : {3, 10, 15}) {
+    for (const EvenType type : TypesOf(order)) {
+      SCOPED_TRACE(testing::Message() << "order " << order << (type == EvenType::B ? " B" : " C"));
+      EllipticSpec spec;
+      spec.order = order;
+      spec.ripple_db = 0.5;
+      spec.even_type = type;
+      const Real e2 = pow(Real(10), Real(0.05)) - 1;
+      const Real least_db = 10 * log10(1 + e2 / pow(reference::SelectivityOf(order, closest).k, 2));
+      const EllipticType exact_type = order % 2 == 1 ? EllipticType::Odd : type == EvenType::B ? EllipticType::B : EllipticType::C;
+      const Real least_edge = exact_type == EllipticType::Odd ? 1 / closest.k : reference::EvenEdge(order, exact_type, closest);
+      const double ratio = type == EvenType::B && order % 2 == 0 ? 10 : 1;
+
+      spec.given = StopbandGiven::Attenuation;
+      spec.stopband = static_cast<double>(least_db) * (1 - 1e-6);
+      const EllipticResult low = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+      const auto* error = std::get_if<SynthesisError>(&low);
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
+      EXPECT_LT(RelativeError(NamedNumber(error->message, "must be at least "), least_db), 1e-9) << error->message;
+
+      spec.given = StopbandGiven::Edge;
+      spec.stopband = static_cast<double>(1 + (least_edge - 1) * (1 - 1e-3));
+      const EllipticResult close = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+      error = std::get_if<SynthesisError>(&close);
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
+      EXPECT_LT(RelativeError(NamedNumber(error->message, "must be above ") - 1, least_edge - 1), 1e-6) << error->message;
+    }
+  }
+}
+
+// A notch close to the band edge asks for a negative capacitor wherever it
+// is placed at an end. At order 7 with 0.01 dB and 20 dB, equal ends, two of
+// the three notches are that close, so the reference finds a negative
+// element in each of the six orders of the notches, and the synthesis
+// refuses the response in both ladders.
+TEST(SynthesizeEllipticTest, RefusesAResponseNoOrderRealises) {
+  EllipticSpec spec;
+  spec.order = 7;
+  spec.ripple_db = 0.01;
+  spec.stopband = 20;
+  const reference::Characteristic f = reference::Characterise(spec);
+  const reference::RealPolynomial d = reference::Denominator(f);
+  std::vector<std::size_t> order{0, 1, 2};
+  int orders = 0;
+  do {
+    std::vector<Branch> structure{{Arm::Shunt, BranchKind::Capacitor, 0, 1}};
+    for (const std::size_t j : order) {
+      structure.push_back({Arm::Series, BranchKind::ParallelLC, 1, static_cast<double>(1 / f.b2[j])});
+      structure.push_back({Arm::Shunt, BranchKind::Capacitor, 0, 1});
+    }
+    const auto ladders = reference::LaddersFromLoad(f, d, structure, 1);
+    ASSERT_EQ(ladders.size(), 1u);
+    const auto& l = ladders.front();
+    const bool negative = std::any_of(l.inductance.begin(), l.inductance.end(), [](const Real& x) { return x < 0; }) ||
+                          std::any_of(l.capacitance.begin(), l.capacitance.end(), [](const Real& x) { return x < 0; });
+    EXPECT_TRUE(negative) << "order " << order[0] << order[1] << order[2];
+    ++orders;
+  } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(orders, 6);
+  for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
+    const EllipticResult result = SynthesizeElliptic(spec, 1, form);
+    const auto* error = std::get_if<SynthesisError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->failure, Failure::ElementsNotPositive);
+    EXPECT_NE(error->message.find(std::string("no order of the transmission zeros realises this response in a ") +
+                                  FormName(form) + " ladder with positive elements"),
+              std::string::npos)
+        << error->message;
+  }
+}
+
+// Where the notches go, from the source: their ranks by resonance, 0 the
+// lowest; at even orders the series inductor (or shunt capacitor) of the
+// zero at infinity sits at the end of the larger termination.
+struct Placement {
+  const char* what;
+  int order;
+  double ripple_db;
+  double stopband_db;
+  double ratio;
+  EllipticForm form;
+  std::vector<int> ranks;
+  Arm last_arm;                  // the arm next to the load
+  std::vector<int> refused = {};  // an order the reference finds a negative element in
+};
+
+// clang-format off
+const Placement kPlacements[] = {
+  {"odd, equal ends: the highest next to the load, the next at the source",
+                                        9,  0.1,  40, 1,   EllipticForm::MinimumInductor,  {2, 0, 1, 3}, Arm::Shunt},
+  {"odd, load above the source: the mirror image",
+                                        9,  0.1,  40, 2,   EllipticForm::MinimumInductor,  {3, 1, 0, 2}, Arm::Shunt},
+  {"odd, minimum-capacitor: the dual", 9,  0.1,  40, 1,   EllipticForm::MinimumCapacitor, {2, 0, 1, 3}, Arm::Series},
+  {"even: the zero at infinity at the load, the highest notch at the source",
+                                        10, 0.1,  40, 1,   EllipticForm::MinimumInductor,  {3, 1, 0, 2}, Arm::Series},
+  {"even, load above the source: the inductor at the source",
+                                        10, 0.1,  40, 2,   EllipticForm::MinimumInductor,  {2, 0, 1, 3}, Arm::Shunt},
+  {"even, minimum-capacitor",           10, 0.1,  40, 1,   EllipticForm::MinimumCapacitor, {3, 1, 0, 2}, Arm::Shunt},
+  {"the preferred order gives a negative element: the first of the others that does not",
+                                        8,  0.01, 15, 0.1, EllipticForm::MinimumInductor,  {0, 1, 2},    Arm::Series, {2, 0, 1}},
+};
+// clang-format on
+
+TEST(SynthesizeEllipticTest, PlacesTheNotchesAsDocumented) {
+  for (const Placement& p : kPlacements) {
+    SCOPED_TRACE(p.what);
+    EllipticSpec spec;
+    spec.order = p.order;
+    spec.ripple_db = p.ripple_db;
+    spec.stopband = p.stopband_db;
+    const EllipticResult result = SynthesizeElliptic(spec, p.ratio, p.form);
+    const EllipticPrototype* prototype = Designed(result);
+    ASSERT_NE(prototype, nullptr);
+    const std::vector<double>& notches = prototype->response.notches;
+    std::vector<int> ranks;
+    for (const Branch& b : prototype->branches) {
+      if (b.kind != BranchKind::ParallelLC && b.kind != BranchKind::SeriesLC) continue;
+      const double resonance = 1 / std::sqrt(b.inductance * b.capacitance);
+      const auto nearest = std::min_element(notches.begin(), notches.end(), [resonance](double x, double y) {
+        return std::abs(x - resonance) < std::abs(y - resonance);
+      });
+      EXPECT_NEAR(*nearest, resonance, 1e-12 * resonance);
+      ranks.push_back(static_cast<int>(nearest - notches.begin()));
+    }
+    EXPECT_EQ(ranks, p.ranks);
+    EXPECT_EQ(prototype->branches.back().arm, p.last_arm);
+    const reference::Characteristic f = reference::Characterise(spec);
+    const reference::RealPolynomial d = reference::Denominator(f);
+    EXPECT_LT(WorstError(*prototype, reference::LaddersFromLoad(f, d, prototype->branches, p.ratio)),
+              kRelativeTolerance);
+    if (p.refused.empty()) continue;
+    // The same arms with the notches in the refused order.
+    std::vector<Branch> structure = prototype->branches;
+    std::size_t next = 0;
+    for (Branch& b : structure) {
+      if (b.kind != BranchKind::ParallelLC) continue;
+      b.inductance = 1;
+      b.capacitance = static_cast<double>(1 / f.b2[static_cast<std::size_t>(p.refused[next++])]);
+    }
+    const auto ladders = reference::LaddersFromLoad(f, d, structure, p.ratio);
+    ASSERT_FALSE(ladders.empty());
+    for (const auto& l : ladders) {
+      EXPECT_TRUE(std::any_of(l.capacitance.begin(), l.capacitance.end(), [](const Real& x) { return x < 0; }));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vornel::synthesis
