@@ -231,6 +231,25 @@ class CharacteristicFunction {
 
   [[nodiscard]] DoubleDouble scale() const { return scale_; }
 
+  // F(ω) ÷ ω² at ω → 0 where F has its double zero at DC (type C):
+  // c·Π(−a_i²) ÷ Π(−b_j²) over the other zeros.
+  [[nodiscard]] double Curvature() const {
+    DoubleDouble value = scale_;
+    for (const DoubleDouble& x : a2_) {
+      if (static_cast<double>(x) != 0) value *= -x;
+    }
+    for (const DoubleDouble& x : b2_) value /= -x;
+    return static_cast<double>(value);
+  }
+
+  // How far F(−js) is from ±j·t, whichever is nearer.
+  [[nodiscard]] double Miss(Complex s, double t) const {
+    ComplexDoubleDouble value, log_slope;
+    At(ComplexDoubleDouble(s), value, log_slope);
+    const Complex v = value.Nearest();
+    return std::min(std::abs(v - Complex(0, t)), std::abs(v + Complex(0, t)));
+  }
+
   // F(−js) and d ln F ÷ ds.
   void At(const ComplexDoubleDouble& s, ComplexDoubleDouble& value, ComplexDoubleDouble& log_slope) const {
     const ComplexDoubleDouble omega2 = -(s * s);
@@ -314,6 +333,18 @@ std::optional<std::vector<ComplexDoubleDouble>> Roots(const Characteristic& c, c
       if (mapped.imag() < 0) mapped = std::conj(mapped);
       starts[i] = mapped;
       starts[i + 1] = std::conj(mapped);
+    }
+    if (c.type == EllipticType::C) {
+      // The pair that the lowest reflection zero brings near DC: there
+      // F ≈ curvature·ω², so ω² = ±j·inverse_e ÷ curvature, where the map's
+      // x − z has lost its digits when inverse_e is small.
+      const std::size_t i = starts.size() - 2;
+      Complex near_dc = -std::sqrt(-Complex(0, inverse_e / f.Curvature()));
+      if (near_dc.imag() < 0) near_dc = std::conj(near_dc);
+      if (f.Miss(near_dc, inverse_e) < f.Miss(starts[i], inverse_e)) {
+        starts[i] = near_dc;
+        starts[i + 1] = std::conj(near_dc);
+      }
     }
   }
   std::vector<ComplexDoubleDouble> roots;
@@ -461,6 +492,19 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& sp
     const std::optional<Modulus> selectivity = SelectivityOf(n, c.modulus);
     if (!selectivity) return Refuse(Failure::LostPrecision, "the synthesis lost its precision");
     c.selectivity = *selectivity;
+    if (!(LossDb(c.epsilon_squared / (selectivity->k * selectivity->k)) <= kMaxStopbandDb)) {
+      // Beyond it the notches lie so far out that each partial removal
+      // leaves almost nothing, and the digits go with it.
+      EllipticSpec highest = spec;
+      highest.given = StopbandGiven::Attenuation;
+      highest.stopband = kMaxStopbandDb;
+      const auto at_highest = Characterise(highest);
+      const auto* h = std::get_if<Characteristic>(&at_highest);
+      return Refuse(Failure::StopbandOutOfRange,
+                    "at order " + std::to_string(n) + " with " + NumberText(ap) +
+                        " dB ripple the stopband edge must be at most " + NumberText(h ? StopbandEdge(*h) : ws) +
+                        ", where the stopband attenuation reaches 200 dB (got " + NumberText(ws) + ")");
+    }
   }
   c.zeta = Zetas(n, c.modulus);
   if (!std::all_of(c.zeta.begin(), c.zeta.end(), [](double z) { return z > 0 && z < 1; })) {

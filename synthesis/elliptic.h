@@ -111,8 +111,9 @@ using EllipticResult = std::variant<EllipticPrototype, SynthesisError>;
 
 // The response of `spec`, or why there is none: an order, ripple or
 // stopband out of range (checked in that order; an As not above Ap or a ωs
-// not above 1 among them), or a stopband edge too close to the passband edge
-// (kMinComplementSquared).
+// not above 1 among them, a stopband edge too close to the passband edge
+// (kMinComplementSquared), and a stopband edge so far out that the
+// attenuation it gives exceeds 200 dB: the refusal names the limit).
 [[nodiscard]] EllipticResponseResult EllipticDefiningResponse(const EllipticSpec& spec);
 
 // The `form` ladder realising `spec` between a 1-ohm source and a load of

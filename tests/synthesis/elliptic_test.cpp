@@ -77,15 +77,16 @@ double ClassicTypeBRatio(double ripple_db) {
   return static_cast<double>((1 + rho) / (1 - rho));
 }
 
-// The loads each spec is designed for: equal ends and 0.5 and 2 where the
-// type realises them, the classic ratio and its inverse for type B, and 0.1
+// The loads each spec is designed for: equal ends, 0.5, 2, 0.1 and 10, and
+// 1 + 2^−40, where the reflection zeros lie within 1e-12 of the jω axis, for
+// the odd function and type C; the classic ratio and its inverse, and 0.1
 // and 10, which type B realises at every ripple.
 std::vector<double> RatiosOf(const Row& row, int order, EvenType type) {
   if (order % 2 == 0 && type == EvenType::B) {
     const double classic = ClassicTypeBRatio(row.ripple_db);
     return {classic, 1 / classic, 0.1, 10};
   }
-  return {1, 0.5, 2, 0.1, 10};
+  return {1, 0.5, 2, 0.1, 10, 1 + std::ldexp(1.0, -40)};
 }
 
 const char* FormName(EllipticForm form) {
@@ -498,6 +499,37 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
       EXPECT_LT(RelativeError(NamedNumber(error->message, "must be above ") - 1, least_edge - 1), 1e-6) << error->message;
     }
   }
+}
+
+// A stopband edge so far out that the attenuation passes 200 dB is refused,
+// naming the edge where it reaches 200 dB, as the reference works it out; an
+// edge a step inside it is designed.
+TEST(SynthesizeEllipticTest, NamesTheFarthestStopbandEdge) {
+  int checked = 0;
+  for (const int order : {2, 7, 12, 15}) {
+    for (const EvenType type : TypesOf(order)) {
+      SCOPED_TRACE(testing::Message() << "order " << order << (type == EvenType::B ? " B" : " C"));
+      EllipticSpec spec;
+      spec.order = order;
+      spec.ripple_db = 0.5;
+      spec.even_type = type;
+      spec.stopband = kMaxStopbandDb;
+      const Real farthest = reference::Characterise(spec).stopband_edge;
+      const double ratio = type == EvenType::B && order % 2 == 0 ? 10 : 1;
+      spec.given = StopbandGiven::Edge;
+      spec.stopband = kMaxStopbandEdge;
+      if (farthest >= kMaxStopbandEdge) continue;
+      const EllipticResult far = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+      const auto* error = std::get_if<SynthesisError>(&far);
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
+      EXPECT_LT(RelativeError(NamedNumber(error->message, "must be at most "), farthest), 1e-9) << error->message;
+      spec.stopband = static_cast<double>(farthest) * (1 - 1e-9);
+      EXPECT_TRUE(Designed(SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor)));
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4) << "orders 7, 12 (both types) and 15; order 2 reaches 200 dB only beyond ωs = 100";
 }
 
 // A notch close to the band edge asks for a negative capacitor wherever it
