@@ -49,7 +49,9 @@ struct Modulus {
 
 // K(k) and K′(k) = K(k′) in Carlson's form, which takes the squares:
 // K(k) = RF(0, k′², 1).
-double QuarterPeriod(const Modulus& m) { return boost::math::ellint_rf(0.0, m.complement * m.complement, 1.0, Policy()); }
+double QuarterPeriod(const Modulus& m) {
+  return boost::math::ellint_rf(0.0, m.complement * m.complement, 1.0, Policy());
+}
 double ComplementaryQuarterPeriod(const Modulus& m) { return boost::math::ellint_rf(0.0, m.k * m.k, 1.0, Policy()); }
 
 // ln q = −π·K′ ÷ K, the logarithm of the nome. The degree equation of order
@@ -124,7 +126,7 @@ struct EvenMap {
   double z;
   double one_minus_z;
 
-  EvenMap(const Characteristic& c)
+  explicit EvenMap(const Characteristic& c)
       : type_c(c.type == EllipticType::C),
         w(c.modulus.k * c.modulus.k * c.zeta.back() * c.zeta.back()),
         one_minus_w(OneMinusKSquared(c.modulus, c.zeta.back() * c.zeta.back())),
@@ -196,8 +198,9 @@ std::vector<Complex> ClassicRoots(const Characteristic& c, double inverse_e) {
   const double phi = std::atan(inverse_e);
   const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
   // F(φ, k1′) = sin φ · RF(cos²φ, 1 − k1′²·sin²φ, 1), 1 − k1′²·sin²φ = cos²φ + k1²·sin²φ.
-  const double incomplete = sin_phi * boost::math::ellint_rf(cos_phi * cos_phi, cos_phi * cos_phi + m1.k * m1.k * sin_phi * sin_phi,
-                                                             1.0, Policy());
+  const double cos2 = cos_phi * cos_phi;
+  const double incomplete =
+      sin_phi * boost::math::ellint_rf(cos2, cos2 + m1.k * m1.k * sin_phi * sin_phi, 1.0, Policy());
   const double quarter = QuarterPeriod(m);
   const double y = incomplete * quarter / (c.n * QuarterPeriod(m1));
   double cn1 = 0, dn1 = 0;
@@ -435,7 +438,8 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& sp
                                                      NumberText(ap) + " dB) and at most 200 dB (got " +
                                                      NumberText(as) + " dB)");
     }
-    // k1² = ε² ÷ εs², k1′² = (εs² − ε²) ÷ εs², with εs² − ε² = 10^(Ap/10)·(10^((As − Ap)/10) − 1).
+    // k1² = ε² ÷ εs², k1′² = (εs² − ε²) ÷ εs², with
+    // εs² − ε² = 10^(Ap/10)·(10^((As − Ap)/10) − 1).
     const double stop_squared = std::expm1(as * std::numbers::ln10 / 10);
     const double apart = std::pow(10.0, ap / 10) * std::expm1((as - ap) * std::numbers::ln10 / 10);
     c.selectivity = {std::sqrt(c.epsilon_squared / stop_squared), std::sqrt(apart / stop_squared)};
@@ -642,7 +646,8 @@ std::string EllipticDefinition(const EllipticResponse& response) {
   if (!odd) {
     text += response.type == EllipticType::B
                 ? " with its highest zero moved to infinity (type B, the loss Ap at DC)"
-                : " with its highest zero moved to infinity and its lowest reflection zero to DC (type C, lossless at DC)";
+                : " with its highest zero moved to infinity and its lowest reflection zero to DC (type C, "
+                  "lossless at DC)";
   }
   return text + ": ε² = " + NumberText(response.epsilon_squared) + ", c = " + NumberText(response.scale) +
          ", a = " + list(response.reflection_zeros) + ", b = " + list(response.notches) + " rad/s";

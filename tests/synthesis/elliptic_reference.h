@@ -315,7 +315,9 @@ inline std::vector<ReferenceLadder> LaddersFromLoad(const Characteristic& f, con
       for (Real& c : candidate) c = -c;
     }
     // N(0) ÷ D(0) = ρ, up to the classic type B's rounding.
-    if (abs(candidate[0] / d[0] - rho) <= Real("1e-12") * abs(rho)) ladders.push_back(Expand(f, d, candidate, structure, r));
+    if (abs(candidate[0] / d[0] - rho) <= Real("1e-12") * abs(rho)) {
+      ladders.push_back(Expand(f, d, candidate, structure, r));
+    }
     if (floor == 0) break;  // the zeros on the axis belong to both half-planes
   }
   return ladders;

@@ -478,8 +478,11 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
       spec.even_type = type;
       const Real e2 = pow(Real(10), Real(0.05)) - 1;
       const Real least_db = 10 * log10(1 + e2 / pow(reference::SelectivityOf(order, closest).k, 2));
-      const EllipticType exact_type = order % 2 == 1 ? EllipticType::Odd : type == EvenType::B ? EllipticType::B : EllipticType::C;
-      const Real least_edge = exact_type == EllipticType::Odd ? 1 / closest.k : reference::EvenEdge(order, exact_type, closest);
+      const EllipticType exact_type = order % 2 == 1      ? EllipticType::Odd
+                                      : type == EvenType::B ? EllipticType::B
+                                                            : EllipticType::C;
+      const Real least_edge =
+          exact_type == EllipticType::Odd ? 1 / closest.k : reference::EvenEdge(order, exact_type, closest);
       const double ratio = type == EvenType::B && order % 2 == 0 ? 10 : 1;
 
       spec.given = StopbandGiven::Attenuation;
@@ -496,7 +499,8 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
       error = std::get_if<SynthesisError>(&close);
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
-      EXPECT_LT(RelativeError(NamedNumber(error->message, "must be above ") - 1, least_edge - 1), 1e-6) << error->message;
+      EXPECT_LT(RelativeError(NamedNumber(error->message, "must be above ") - 1, least_edge - 1), 1e-6)
+          << error->message;
     }
   }
 }
