@@ -221,11 +221,11 @@ inline RealPolynomial PowerPolynomial(const Characteristic& f, const Real& floor
   return sum;
 }
 
-// The roots s = ∓√(−x) of the roots x of `power`: the left half-plane's, or
-// the right's.
-inline std::vector<Complex> HalfPlaneRoots(const RealPolynomial& power, bool right) {
+// The roots s = ∓√(−x) of the roots x in ω² of a power polynomial: the
+// left half-plane's, or the right's.
+inline std::vector<Complex> HalfPlaneRoots(const std::vector<Complex>& x, bool right) {
   std::vector<Complex> s;
-  for (const Complex& x : DurandKernerRoots(power)) s.push_back(right ? Complex(sqrt(-x)) : Complex(-sqrt(-x)));
+  for (const Complex& root : x) s.push_back(right ? Complex(sqrt(-root)) : Complex(-sqrt(-root)));
   return s;
 }
 
@@ -275,7 +275,7 @@ struct ReferenceLadder {
 // D(s), monic, from the left half-plane roots of |D(jω)|²; empty when they
 // are not found.
 inline RealPolynomial Denominator(const Characteristic& f) {
-  const std::vector<Complex> poles = HalfPlaneRoots(PowerPolynomial(f, 1), false);
+  const std::vector<Complex> poles = HalfPlaneRoots(DurandKernerRoots(PowerPolynomial(f, 1)), false);
   return poles.size() == static_cast<std::size_t>(f.n) ? FromRoots(poles) : RealPolynomial{};
 }
 
@@ -297,6 +297,7 @@ inline std::vector<ReferenceLadder> LaddersFromLoad(const Characteristic& f, con
   std::vector<ReferenceLadder> ladders;
   if (d.empty() || structure.empty()) return ladders;
   const bool series_first = structure.front().arm == Arm::Series;
+  const std::vector<Complex> x = floor == 0 ? std::vector<Complex>{} : DurandKernerRoots(PowerPolynomial(f, floor));
   for (const bool right : {false, true}) {
     std::vector<Complex> zeros;
     if (floor == 0) {
@@ -307,7 +308,7 @@ inline std::vector<ReferenceLadder> LaddersFromLoad(const Characteristic& f, con
       }
       if (f.n % 2 == 1) zeros.emplace_back(0);
     } else {
-      zeros = HalfPlaneRoots(PowerPolynomial(f, floor), right);
+      zeros = HalfPlaneRoots(x, right);
     }
     if (zeros.size() != static_cast<std::size_t>(f.n)) return ladders;
     RealPolynomial candidate = FromRoots(zeros);
