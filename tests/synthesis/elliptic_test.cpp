@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "elliptic_reference.h"
+#include "message_number.h"
 #include "synthesis/elliptic.h"
 
 namespace vornel::synthesis {
@@ -60,13 +61,7 @@ std::vector<EvenType> TypesOf(int order) {
 }
 
 EllipticSpec SpecOf(const Row& row, int order, EvenType type) {
-  EllipticSpec spec;
-  spec.order = order;
-  spec.ripple_db = row.ripple_db;
-  spec.given = row.given;
-  spec.stopband = row.stopband;
-  spec.even_type = type;
-  return spec;
+  return {.order = order, .ripple_db = row.ripple_db, .given = row.given, .stopband = row.stopband, .even_type = type};
 }
 
 // The classic type-B ratio RL/RS = (1 + ρ0) ÷ (1 − ρ0), ρ0² = ε² ÷ (1 + ε²),
@@ -101,6 +96,21 @@ const EllipticPrototype* Designed(const EllipticResult& result) {
 
 double RelativeError(double x, const Real& reference) {
   return static_cast<double>(abs(Real(x) - reference) / abs(reference));
+}
+
+// Calls check(ratio, prototype) with the design of `spec` for each of
+// `ratios` in both ladders, the design named in the failures' trace.
+template <class Check>
+void ForEachLadder(const Row& row, const EllipticSpec& spec, const std::vector<double>& ratios, const Check& check) {
+  for (const double ratio : ratios) {
+    for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
+      SCOPED_TRACE(testing::Message() << row.name << " order " << spec.order << " type "
+                                      << (spec.even_type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
+                                      << FormName(form));
+      const EllipticResult result = SynthesizeElliptic(spec, ratio, form);
+      if (const EllipticPrototype* prototype = Designed(result)) check(ratio, *prototype);
+    }
+  }
 }
 
 // The largest relative error of the prototype's elements against the
@@ -162,20 +172,12 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
         EXPECT_LT(RelativeError(response.stopband_edge, exact.stopband_edge), 1e-12);
       }
 
-      for (const double ratio : RatiosOf(row, order, type)) {
-        for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-          SCOPED_TRACE(testing::Message() << row.name << " order " << order << " type "
-                                          << (type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
-                                          << FormName(form));
-          const EllipticResult result = SynthesizeElliptic(spec, ratio, form);
-          const EllipticPrototype* prototype = Designed(result);
-          if (prototype == nullptr) continue;
-          EXPECT_EQ(prototype->load, ratio);
-          const double error = WorstError(*prototype, reference::LaddersFromLoad(exact, d, prototype->branches, ratio));
-          EXPECT_LT(error, kRelativeTolerance);
-          worst = std::max(worst, error);
-        }
-      }
+      ForEachLadder(row, spec, RatiosOf(row, order, type), [&](double ratio, const EllipticPrototype& prototype) {
+        EXPECT_EQ(prototype.load, ratio);
+        const double error = WorstError(prototype, reference::LaddersFromLoad(exact, d, prototype.branches, ratio));
+        EXPECT_LT(error, kRelativeTolerance);
+        worst = std::max(worst, error);
+      });
     }
     std::printf("  %2d  %.1e\n", order, worst);
     worst_overall = std::max(worst_overall, worst);
@@ -278,48 +280,40 @@ TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
     long double ripple_error = 0, stopband_error = 0, notch_depth = 0;
     for (const EvenType type : TypesOf(order)) {
       const EllipticSpec spec = SpecOf(row, order, type);
-      for (const double ratio : AnalysedRatios(row, order, type)) {
-        for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-          SCOPED_TRACE(testing::Message() << row.name << " order " << order << " type "
-                                          << (type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
-                                          << FormName(form));
-          const EllipticResult result = SynthesizeElliptic(spec, ratio, form);
-          const EllipticPrototype* prototype = Designed(result);
-          if (prototype == nullptr) continue;
-          const EllipticResponse& response = prototype->response;
-          const auto loss = [prototype](long double omega) {
-            return -10 * std::log10(TransmissionSquared(prototype->branches, prototype->load, omega));
-          };
-          const int points = 64 * order + 1;
-          std::vector<long double> passband(static_cast<std::size_t>(points)), stopband(passband.size());
-          const long double edge = response.stopband_edge;
-          const long double top =
-              4 * std::max(edge, response.notches.empty() ? edge : static_cast<long double>(response.notches.back()));
-          for (int i = 0; i < points; ++i) {
-            const long double t = static_cast<long double>(i) / (points - 1);
-            passband[static_cast<std::size_t>(i)] = t;
-            stopband[static_cast<std::size_t>(i)] = edge * std::pow(top / edge, t);
-          }
-          const std::vector<long double> lows = Extremes(loss, passband, false);
-          const std::vector<long double> highs = Extremes(loss, passband, true);
-          const long double peak = *std::min_element(lows.begin(), lows.end());
-          const long double ripple = *std::max_element(highs.begin(), highs.end()) - peak;
-          const std::vector<long double> stops = Extremes(loss, stopband, false);
-          const long double stop = *std::min_element(stops.begin(), stops.end()) - peak;
-          EXPECT_NEAR(ripple, response.ripple_db, kDbTolerance);
-          EXPECT_NEAR(stop, response.stopband_db, kDbTolerance);
-          EXPECT_NEAR(loss(edge) - peak, response.stopband_db, kDbTolerance);
-          ripple_error = std::max(ripple_error, std::abs(ripple - response.ripple_db));
-          stopband_error = std::max(stopband_error, std::abs(stop - response.stopband_db));
-          const long double peak_transmission = std::pow(10.0L, -peak / 10);
-          for (const double notch : response.notches) {
-            const long double depth =
-                std::sqrt(TransmissionSquared(prototype->branches, prototype->load, notch) / peak_transmission);
-            EXPECT_LT(depth, kNotchDepth) << "at the notch " << notch << " rad/s";
-            notch_depth = std::max(notch_depth, depth);
-          }
+      ForEachLadder(row, spec, AnalysedRatios(row, order, type), [&](double, const EllipticPrototype& prototype) {
+        const EllipticResponse& response = prototype.response;
+        const auto loss = [&prototype](long double omega) {
+          return -10 * std::log10(TransmissionSquared(prototype.branches, prototype.load, omega));
+        };
+        const int points = 64 * order + 1;
+        std::vector<long double> passband(static_cast<std::size_t>(points)), stopband(passband.size());
+        const long double edge = response.stopband_edge;
+        const long double top =
+            4 * std::max(edge, response.notches.empty() ? edge : static_cast<long double>(response.notches.back()));
+        for (int i = 0; i < points; ++i) {
+          const long double t = static_cast<long double>(i) / (points - 1);
+          passband[static_cast<std::size_t>(i)] = t;
+          stopband[static_cast<std::size_t>(i)] = edge * std::pow(top / edge, t);
         }
-      }
+        const std::vector<long double> lows = Extremes(loss, passband, false);
+        const std::vector<long double> highs = Extremes(loss, passband, true);
+        const long double peak = *std::min_element(lows.begin(), lows.end());
+        const long double ripple = *std::max_element(highs.begin(), highs.end()) - peak;
+        const std::vector<long double> stops = Extremes(loss, stopband, false);
+        const long double stop = *std::min_element(stops.begin(), stops.end()) - peak;
+        EXPECT_NEAR(ripple, response.ripple_db, kDbTolerance);
+        EXPECT_NEAR(stop, response.stopband_db, kDbTolerance);
+        EXPECT_NEAR(loss(edge) - peak, response.stopband_db, kDbTolerance);
+        ripple_error = std::max(ripple_error, std::abs(ripple - response.ripple_db));
+        stopband_error = std::max(stopband_error, std::abs(stop - response.stopband_db));
+        const long double peak_transmission = std::pow(10.0L, -peak / 10);
+        for (const double notch : response.notches) {
+          const long double depth =
+              std::sqrt(TransmissionSquared(prototype.branches, prototype.load, notch) / peak_transmission);
+          EXPECT_LT(depth, kNotchDepth) << "at the notch " << notch << " rad/s";
+          notch_depth = std::max(notch_depth, depth);
+        }
+      });
     }
     std::printf("  %2d  %.1Le  %.1Le  %.1Le\n", order, ripple_error, stopband_error, notch_depth);
   }
@@ -411,11 +405,7 @@ const BadInput kBadInputs[] = {
 TEST(SynthesizeEllipticTest, RefusesBadInputWithAClearMessage) {
   for (const BadInput& bad : kBadInputs) {
     SCOPED_TRACE(bad.what);
-    EllipticSpec spec;
-    spec.order = bad.order;
-    spec.ripple_db = bad.ripple_db;
-    spec.given = bad.given;
-    spec.stopband = bad.stopband;
+    const EllipticSpec spec{.order = bad.order, .ripple_db = bad.ripple_db, .given = bad.given, .stopband = bad.stopband};
     for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
       const EllipticResult result = SynthesizeElliptic(spec, bad.ratio, form);
       const auto* error = std::get_if<SynthesisError>(&result);
@@ -427,13 +417,6 @@ TEST(SynthesizeEllipticTest, RefusesBadInputWithAClearMessage) {
   }
 }
 
-// The number a message names after `words`.
-double NamedNumber(const std::string& message, const std::string& words) {
-  const std::size_t at = message.find(words);
-  if (at == std::string::npos) return kNaN;
-  return std::strtod(message.c_str() + at + words.size(), nullptr);
-}
-
 // A type-B response needs the loss Ap at DC, so unequal ends: equal ends
 // and ratios a step inside the classic ones are refused, naming them, (1 ±
 // ρ0) ÷ (1 ∓ ρ0) with ρ0² = ε² ÷ (1 + ε²) worked out in 100 digits; the
@@ -442,11 +425,7 @@ TEST(SynthesizeEllipticTest, TypeBNamesTheLoadsThatRealiseIt) {
   for (const double ripple : {0.01, 0.5, 3.0}) {
     for (const int order : {2, 8, 14}) {
       SCOPED_TRACE(testing::Message() << ripple << " dB order " << order);
-      EllipticSpec spec;
-      spec.order = order;
-      spec.ripple_db = ripple;
-      spec.stopband = 60;
-      spec.even_type = EvenType::B;
+      const EllipticSpec spec{.order = order, .ripple_db = ripple, .stopband = 60, .even_type = EvenType::B};
       const double classic = ClassicTypeBRatio(ripple);
       for (const double ratio : {1.0, classic * (1 - 1e-9), 1 / classic * (1 + 1e-9)}) {
         const EllipticResult refused = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
@@ -472,10 +451,7 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
   for (const int order : {3, 10, 15}) {
     for (const EvenType type : TypesOf(order)) {
       SCOPED_TRACE(testing::Message() << "order " << order << (type == EvenType::B ? " B" : " C"));
-      EllipticSpec spec;
-      spec.order = order;
-      spec.ripple_db = 0.5;
-      spec.even_type = type;
+      EllipticSpec spec{.order = order, .ripple_db = 0.5, .even_type = type};
       const Real e2 = pow(Real(10), Real(0.05)) - 1;
       const Real least_db = 10 * log10(1 + e2 / pow(reference::SelectivityOf(order, closest).k, 2));
       const EllipticType exact_type = order % 2 == 1      ? EllipticType::Odd
@@ -513,11 +489,7 @@ TEST(SynthesizeEllipticTest, NamesTheFarthestStopbandEdge) {
   for (const int order : {2, 7, 12, 15}) {
     for (const EvenType type : TypesOf(order)) {
       SCOPED_TRACE(testing::Message() << "order " << order << (type == EvenType::B ? " B" : " C"));
-      EllipticSpec spec;
-      spec.order = order;
-      spec.ripple_db = 0.5;
-      spec.even_type = type;
-      spec.stopband = kMaxStopbandDb;
+      EllipticSpec spec{.order = order, .ripple_db = 0.5, .stopband = kMaxStopbandDb, .even_type = type};
       const Real farthest = reference::Characterise(spec).stopband_edge;
       const double ratio = type == EvenType::B && order % 2 == 0 ? 10 : 1;
       spec.given = StopbandGiven::Edge;
@@ -542,10 +514,7 @@ TEST(SynthesizeEllipticTest, NamesTheFarthestStopbandEdge) {
 // element in each of the six orders of the notches, and the synthesis
 // refuses the response in both ladders.
 TEST(SynthesizeEllipticTest, RefusesAResponseNoOrderRealises) {
-  EllipticSpec spec;
-  spec.order = 7;
-  spec.ripple_db = 0.01;
-  spec.stopband = 20;
+  const EllipticSpec spec{.order = 7, .ripple_db = 0.01, .stopband = 20};
   const reference::Characteristic f = reference::Characterise(spec);
   const reference::RealPolynomial d = reference::Denominator(f);
   std::vector<std::size_t> order{0, 1, 2};
@@ -612,10 +581,7 @@ const Placement kPlacements[] = {
 TEST(SynthesizeEllipticTest, PlacesTheNotchesAsDocumented) {
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(p.what);
-    EllipticSpec spec;
-    spec.order = p.order;
-    spec.ripple_db = p.ripple_db;
-    spec.stopband = p.stopband_db;
+    const EllipticSpec spec{.order = p.order, .ripple_db = p.ripple_db, .stopband = p.stopband_db};
     const EllipticResult result = SynthesizeElliptic(spec, p.ratio, p.form);
     const EllipticPrototype* prototype = Designed(result);
     ASSERT_NE(prototype, nullptr);
