@@ -23,20 +23,32 @@
 // Both keep Ap and As and move the stopband edge up a little.
 //
 // Ladders. The minimum-inductor ladder has shunt capacitors and a series
-// parallel-LC arm for each finite zero; the minimum-capacitor ladder is its
-// dual, series inductors and shunt series-LC arms. At odd orders both ends
-// carry an element of the ladder's main kind (a shunt capacitor, or a series
-// inductor); at even orders one end carries one of the other kind, a series
-// inductor or a shunt capacitor: the end with the larger termination, the
-// load when the ends are equal. Equal ends are realisable at odd orders and
-// with type C; any RL/RS from 0.1 to 10 lowers the peak transmission to
-// K = 4·RL·RS ÷ (RL + RS)² (type B: K = (1 + ε²)·4·RL·RS ÷ (RL + RS)², which
-// must not exceed 1). The ladder's finite zeros are placed with the highest
-// next to the smaller termination, the next highest at the other end, and so
-// on towards the middle, where the zero nearest the band edge goes; at even
-// orders the zero at infinity counts as the highest. Where that order gives
-// a negative element the other orders are tried; a response that no order
-// realises with positive elements is refused.
+// parallel-LC arm for each finite zero; the minimum-capacitor ladder is the
+// dual of the minimum-inductor one for the inverse ratio RS/RL: series
+// inductors and shunt series-LC arms. At odd orders both ends carry an
+// element of the ladder's main kind; at even orders the zero at infinity
+// puts an element of the other kind at one end: in the minimum-inductor
+// ladder a series inductor next to the smaller termination (the load when
+// the ends are equal), in the minimum-capacitor ladder a shunt capacitor
+// next to the larger one (again the load when equal). Equal ends are
+// realisable at odd orders and with type C; any RL/RS from 0.1 to 10 lowers
+// the peak transmission to K = 4·RL·RS ÷ (RL + RS)² (type B: K = (1 + ε²)·
+// 4·RL·RS ÷ (RL + RS)², which must not exceed 1). In the minimum-inductor
+// ladder the highest zero goes next to the smaller termination (at even
+// orders that is the zero at infinity), the next highest to the other end,
+// and so on alternately towards the middle, where the zero nearest the band
+// edge goes; the minimum-capacitor ladder, its dual, does the same from the
+// larger termination. Where that order gives a negative element the other
+// orders are tried in turn; a response that no order realises with positive
+// elements is refused.
+//
+// The synthesis works in double-double arithmetic from the characteristic
+// function's zeros a_i and b_j as the doubles they are (the response below),
+// so that the ladder realises that function itself, not a neighbour of it,
+// to better than double precision. What is left is the rounding of the a_i
+// and b_j, which the elements feel up to 1e5-fold when the zeros crowd the
+// band edges: in the tests every element lies within 2e-11 of the exact
+// elliptic ladder's at orders up to 15.
 
 #include <string>
 #include <variant>
