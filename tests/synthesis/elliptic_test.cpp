@@ -98,7 +98,7 @@ double RelativeError(double x, const Real& reference) {
   return static_cast<double>(abs(Real(x) - reference) / abs(reference));
 }
 
-// Calls check(ratio, prototype) with the design of `spec` for each of
+// Calls check(ratio, form, prototype) with the design of `spec` for each of
 // `ratios` in both ladders, the design named in the failures' trace.
 template <class Check>
 void ForEachLadder(const Row& row, const EllipticSpec& spec, const std::vector<double>& ratios, const Check& check) {
@@ -108,7 +108,7 @@ void ForEachLadder(const Row& row, const EllipticSpec& spec, const std::vector<d
                                       << (spec.even_type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
                                       << FormName(form));
       const EllipticResult result = SynthesizeElliptic(spec, ratio, form);
-      if (const EllipticPrototype* prototype = Designed(result)) check(ratio, *prototype);
+      if (const EllipticPrototype* prototype = Designed(result)) check(ratio, form, *prototype);
     }
   }
 }
@@ -141,10 +141,11 @@ class EllipticPrecisionTest : public testing::TestWithParam<Row> {};
 // derived stopband figure within 1e-12, its scale within 1e-9.
 TEST_P(EllipticPrecisionTest, MatchesTheReference) {
   const Row& row = GetParam();
-  std::printf("%s, order: worst relative error of the elements, both ladders, every type and load\n", row.name);
+  std::printf("%s, order: worst relative error of the elements, every type and load: minimum-inductor, "
+              "minimum-capacitor\n", row.name);
   double worst_overall = 0;
   for (int order = kMinEllipticOrder; order <= kMaxEllipticOrder; ++order) {
-    double worst = 0;
+    double worst[2] = {0, 0};  // by form
     for (const EvenType type : TypesOf(order)) {
       const EllipticSpec spec = SpecOf(row, order, type);
       const reference::Characteristic exact = reference::Characterise(spec);
@@ -172,15 +173,17 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
         EXPECT_LT(RelativeError(response.stopband_edge, exact.stopband_edge), 1e-12);
       }
 
-      ForEachLadder(row, spec, RatiosOf(row, order, type), [&](double ratio, const EllipticPrototype& prototype) {
+      const auto compare = [&](double ratio, EllipticForm form, const EllipticPrototype& prototype) {
         EXPECT_EQ(prototype.load, ratio);
         const double error = WorstError(prototype, reference::LaddersFromLoad(exact, d, prototype.branches, ratio));
         EXPECT_LT(error, kRelativeTolerance);
-        worst = std::max(worst, error);
-      });
+        double& w = worst[form == EllipticForm::MinimumInductor ? 0 : 1];
+        w = std::max(w, error);
+      };
+      ForEachLadder(row, spec, RatiosOf(row, order, type), compare);
     }
-    std::printf("  %2d  %.1e\n", order, worst);
-    worst_overall = std::max(worst_overall, worst);
+    std::printf("  %2d  %.1e  %.1e\n", order, worst[0], worst[1]);
+    worst_overall = std::max({worst_overall, worst[0], worst[1]});
   }
   RecordProperty("worst_relative_error", std::to_string(worst_overall));
 }
@@ -280,7 +283,7 @@ TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
     long double ripple_error = 0, stopband_error = 0, notch_depth = 0;
     for (const EvenType type : TypesOf(order)) {
       const EllipticSpec spec = SpecOf(row, order, type);
-      ForEachLadder(row, spec, AnalysedRatios(row, order, type), [&](double, const EllipticPrototype& prototype) {
+      const auto analyse = [&](double, EllipticForm, const EllipticPrototype& prototype) {
         const EllipticResponse& response = prototype.response;
         const auto loss = [&prototype](long double omega) {
           return -10 * std::log10(TransmissionSquared(prototype.branches, prototype.load, omega));
@@ -313,7 +316,8 @@ TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
           EXPECT_LT(depth, kNotchDepth) << "at the notch " << notch << " rad/s";
           notch_depth = std::max(notch_depth, depth);
         }
-      });
+      };
+      ForEachLadder(row, spec, AnalysedRatios(row, order, type), analyse);
     }
     std::printf("  %2d  %.1Le  %.1Le  %.1Le\n", order, ripple_error, stopband_error, notch_depth);
   }
