@@ -42,16 +42,16 @@ BENCHMARK_CAPTURE(BM_Synthesize, Legendre20_50ohmInto200ohm,    Family::Legendre
 
 void BM_SynthesizeElliptic(benchmark::State& state, int order, StopbandGiven given, double stopband, double ratio,
                            EllipticForm form) {
-  EllipticSpec spec;
-  spec.order = order;
-  spec.ripple_db = 0.1;
-  spec.given = given;
-  spec.stopband = stopband;
+  EllipticParameters parameters;
+  parameters.order = order;
+  parameters.ripple_db = 0.1;
+  parameters.given = given;
+  parameters.stopband = stopband;
   for (auto _ : state) {
-    EllipticResult result = SynthesizeElliptic(spec, ratio, form);
+    EllipticResult result = SynthesizeElliptic(parameters, ratio, form);
     benchmark::DoNotOptimize(result);
   }
-  if (!std::holds_alternative<EllipticPrototype>(SynthesizeElliptic(spec, ratio, form))) {
+  if (!std::holds_alternative<EllipticPrototype>(SynthesizeElliptic(parameters, ratio, form))) {
     state.SkipWithError("no design");
   }
 }

@@ -104,7 +104,7 @@ double Cd(double u, const Modulus& m, double quarter) {
   return z;
 }
 
-// What one spec's function is made of.
+// What the characteristic function of one set of parameters is made of.
 struct Characteristic {
   int n = 0;
   EllipticType type = EllipticType::Odd;
@@ -405,15 +405,15 @@ double EvenEdge(int n, EllipticType type, const Modulus& m) {
   return StopbandEdge(c);
 }
 
-// The characteristic function of `spec`, or why there is none.
-std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& spec) {
-  const int n = spec.order;
+// The characteristic function of `parameters`, or why there is none.
+std::variant<Characteristic, SynthesisError> Characterise(const EllipticParameters& parameters) {
+  const int n = parameters.order;
   if (n < kMinEllipticOrder || n > kMaxEllipticOrder) {
     return Refuse(Failure::OrderOutOfRange, "order must be a whole number from " + std::to_string(kMinEllipticOrder) +
                                                 " to " + std::to_string(kMaxEllipticOrder) + " (got " +
                                                 std::to_string(n) + ")");
   }
-  const double ap = spec.ripple_db;
+  const double ap = parameters.ripple_db;
   if (!std::isfinite(ap)) {
     return Refuse(Failure::RippleOutOfRange, "the passband ripple must be a finite number from 0.01 to 3 dB");
   }
@@ -423,12 +423,12 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& sp
   }
   Characteristic c;
   c.n = n;
-  c.type = n % 2 == 1 ? EllipticType::Odd : spec.even_type == EvenType::B ? EllipticType::B : EllipticType::C;
+  c.type = n % 2 == 1 ? EllipticType::Odd : parameters.even_type == EvenType::B ? EllipticType::B : EllipticType::C;
   c.epsilon_squared = ChebyshevEpsilonSquared(ap);
   const Modulus closest = Closest();
 
-  if (spec.given == StopbandGiven::Attenuation) {
-    const double as = spec.stopband;
+  if (parameters.given == StopbandGiven::Attenuation) {
+    const double as = parameters.stopband;
     if (!std::isfinite(as)) {
       return Refuse(Failure::StopbandOutOfRange,
                     "the stopband attenuation must be a finite number above the passband ripple and at most 200 dB");
@@ -454,7 +454,7 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& sp
     }
     c.modulus = *m;
   } else {
-    const double ws = spec.stopband;
+    const double ws = parameters.stopband;
     if (!std::isfinite(ws)) {
       return Refuse(Failure::StopbandOutOfRange,
                     "the stopband edge must be a finite number above 1 and at most 100 times the passband edge");
@@ -499,7 +499,7 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& sp
     if (!(LossDb(c.epsilon_squared / (selectivity->k * selectivity->k)) <= kMaxStopbandDb)) {
       // Beyond it the notches lie so far out that each partial removal
       // leaves almost nothing, and the digits go with it.
-      EllipticSpec highest = spec;
+      EllipticParameters highest = parameters;
       highest.given = StopbandGiven::Attenuation;
       highest.stopband = kMaxStopbandDb;
       const auto at_highest = Characterise(highest);
@@ -517,7 +517,7 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticSpec& sp
   return c;
 }
 
-EllipticResponse ResponseOf(const EllipticSpec& spec, const Characteristic& c) {
+EllipticResponse ResponseOf(const EllipticParameters& parameters, const Characteristic& c) {
   EllipticResponse response;
   response.order = c.n;
   response.type = c.type;
@@ -525,23 +525,24 @@ EllipticResponse ResponseOf(const EllipticSpec& spec, const Characteristic& c) {
   Zeros(c, response.reflection_zeros, response.notches);
   response.scale =
       static_cast<double>(CharacteristicFunction(c.n, response.reflection_zeros, response.notches).scale());
-  response.ripple_db = spec.ripple_db;
-  const bool attenuation = spec.given == StopbandGiven::Attenuation;
-  response.stopband_db = attenuation ? spec.stopband : LossDb(c.epsilon_squared / (c.selectivity.k * c.selectivity.k));
-  response.stopband_edge = attenuation ? StopbandEdge(c) : spec.stopband;
+  response.ripple_db = parameters.ripple_db;
+  const bool attenuation = parameters.given == StopbandGiven::Attenuation;
+  response.stopband_db =
+      attenuation ? parameters.stopband : LossDb(c.epsilon_squared / (c.selectivity.k * c.selectivity.k));
+  response.stopband_edge = attenuation ? StopbandEdge(c) : parameters.stopband;
   return response;
 }
 
 }  // namespace
 
-EllipticResponseResult EllipticDefiningResponse(const EllipticSpec& spec) {
-  auto characterised = Characterise(spec);
+EllipticResponseResult EllipticDefiningResponse(const EllipticParameters& parameters) {
+  auto characterised = Characterise(parameters);
   if (auto* error = std::get_if<SynthesisError>(&characterised)) return std::move(*error);
-  return ResponseOf(spec, std::get<Characteristic>(characterised));
+  return ResponseOf(parameters, std::get<Characteristic>(characterised));
 }
 
-EllipticResult SynthesizeElliptic(const EllipticSpec& spec, double load_ratio, EllipticForm form) {
-  auto characterised = Characterise(spec);
+EllipticResult SynthesizeElliptic(const EllipticParameters& parameters, double load_ratio, EllipticForm form) {
+  auto characterised = Characterise(parameters);
   if (auto* error = std::get_if<SynthesisError>(&characterised)) return std::move(*error);
   const Characteristic& c = std::get<Characteristic>(characterised);
   if (!std::isfinite(load_ratio)) {
@@ -562,7 +563,7 @@ EllipticResult SynthesizeElliptic(const EllipticSpec& spec, double load_ratio, E
       const double rho_min = std::sqrt(least);
       return Refuse(Failure::RatioNotRealisable,
                     "an even-order type-B elliptic response (order " + std::to_string(c.n) + ", " +
-                        NumberText(spec.ripple_db) + " dB ripple) needs RL/RS of at least " +
+                        NumberText(parameters.ripple_db) + " dB ripple) needs RL/RS of at least " +
                         NumberText((1 + rho_min) / (1 - rho_min)) + " or at most " +
                         NumberText((1 - rho_min) / (1 + rho_min)) + "; type C realises equal ends (got RL/RS = " +
                         NumberText(load_ratio) + ")");
@@ -572,7 +573,7 @@ EllipticResult SynthesizeElliptic(const EllipticSpec& spec, double load_ratio, E
   }
 
   EllipticPrototype prototype;
-  prototype.response = ResponseOf(spec, c);
+  prototype.response = ResponseOf(parameters, c);
   const EllipticResponse& response = prototype.response;
   prototype.load = load_ratio;
   prototype.peak_transmission = 1 - reflection_floor;
@@ -623,7 +624,7 @@ EllipticResult SynthesizeElliptic(const EllipticSpec& spec, double load_ratio, E
                   std::string("no order of the transmission zeros realises this response in a ") +
                       (form == EllipticForm::MinimumInductor ? "minimum-inductor" : "minimum-capacitor") +
                       " ladder with positive elements (got order " + std::to_string(c.n) + ", " +
-                      NumberText(spec.ripple_db) + " dB, " + NumberText(response.stopband_db) + " dB, RL/RS = " +
+                      NumberText(parameters.ripple_db) + " dB, " + NumberText(response.stopband_db) + " dB, RL/RS = " +
                       NumberText(load_ratio) + ")");
   }
   std::vector<Branch> ladder = std::get<std::vector<Branch>>(realised);

@@ -89,7 +89,7 @@ enum class EllipticForm {
   MinimumCapacitor,  // series inductors, shunt series-LC arms
 };
 
-struct EllipticSpec {
+struct EllipticParameters {
   int order = 3;                                    // kMinEllipticOrder..kMaxEllipticOrder
   double ripple_db = 0.1;                           // Ap, kMinRippleDb..kMaxRippleDb
   StopbandGiven given = StopbandGiven::Attenuation;
@@ -97,7 +97,8 @@ struct EllipticSpec {
   EvenType even_type = EvenType::C;                 // read at even orders only
 };
 
-// The defining response of one spec, with the figures it achieves.
+// The defining response of one set of parameters, with the figures it
+// achieves.
 struct EllipticResponse {
   int order = 0;
   EllipticType type = EllipticType::Odd;
@@ -121,20 +122,21 @@ struct EllipticPrototype {
 using EllipticResponseResult = std::variant<EllipticResponse, SynthesisError>;
 using EllipticResult = std::variant<EllipticPrototype, SynthesisError>;
 
-// The response of `spec`, or why there is none: an order, ripple or
+// The response of `parameters`, or why there is none: an order, ripple or
 // stopband out of range (checked in that order; an As not above Ap or a ωs
 // not above 1 among them, a stopband edge too close to the passband edge
 // (kMinComplementSquared), and a stopband edge so far out that the
 // attenuation it gives exceeds 200 dB: the refusal names the limit).
-[[nodiscard]] EllipticResponseResult EllipticDefiningResponse(const EllipticSpec& spec);
+[[nodiscard]] EllipticResponseResult EllipticDefiningResponse(const EllipticParameters& parameters);
 
-// The `form` ladder realising `spec` between a 1-ohm source and a load of
+// The `form` ladder realising `parameters` between a 1-ohm source and a load of
 // `load_ratio` ohms (0.1..10), or why there is none: the refusals of
 // EllipticDefiningResponse, then a ratio out of range, a type-B ratio too
 // close to 1 (RatioNotRealisable, naming the ratios that realise it), and a
 // response that no order of the zeros realises with positive elements
 // (ElementsNotPositive).
-[[nodiscard]] EllipticResult SynthesizeElliptic(const EllipticSpec& spec, double load_ratio, EllipticForm form);
+[[nodiscard]] EllipticResult SynthesizeElliptic(const EllipticParameters& parameters, double load_ratio,
+                                                EllipticForm form);
 
 // What the response realises, in one line of text, with ε², c and the zeros
 // written out.

@@ -96,7 +96,7 @@ inline EllipticModulus ModulusOf(int n, const EllipticModulus& m1) {
 }
 
 // The characteristic function F(ω) = c·ω^(n mod 2)·Π(ω² − a_i²) ÷ Π(ω² − b_j²)
-// of one spec, with F(1) = 1, and what it achieves.
+// of one set of parameters, with F(1) = 1, and what it achieves.
 struct Characteristic {
   int n = 0;
   EllipticType type = EllipticType::Odd;
@@ -143,23 +143,23 @@ inline Real EvenEdge(int n, EllipticType type, const EllipticModulus& m) {
   return sqrt(map(1 / (m.k * m.k)));
 }
 
-inline Characteristic Characterise(const EllipticSpec& spec) {
-  const int n = spec.order;
+inline Characteristic Characterise(const EllipticParameters& parameters) {
+  const int n = parameters.order;
   Characteristic f;
   f.n = n;
-  f.type = n % 2 == 1 ? EllipticType::Odd : spec.even_type == EvenType::B ? EllipticType::B : EllipticType::C;
-  f.epsilon_squared = pow(Real(10), Real(spec.ripple_db) / 10) - 1;
+  f.type = n % 2 == 1 ? EllipticType::Odd : parameters.even_type == EvenType::B ? EllipticType::B : EllipticType::C;
+  f.epsilon_squared = pow(Real(10), Real(parameters.ripple_db) / 10) - 1;
   EllipticModulus m, m1;
-  if (spec.given == StopbandGiven::Attenuation) {
-    const Real stop_squared = pow(Real(10), Real(spec.stopband) / 10) - 1;
+  if (parameters.given == StopbandGiven::Attenuation) {
+    const Real stop_squared = pow(Real(10), Real(parameters.stopband) / 10) - 1;
     m1 = Modulus(sqrt(f.epsilon_squared / stop_squared));
     m = ModulusOf(n, m1);
   } else if (f.type == EllipticType::Odd) {
-    m = Modulus(1 / Real(spec.stopband));
+    m = Modulus(1 / Real(parameters.stopband));
   } else {
     // The modified edge falls as k′ falls: bisection on k′ below the
     // unmodified edge's.
-    const Real edge = spec.stopband;
+    const Real edge = parameters.stopband;
     const Real top = Modulus(1 / edge).complement;
     Real low = 0, high = top;
     for (int i = 0; i < 130; ++i) {
@@ -168,7 +168,7 @@ inline Characteristic Characterise(const EllipticSpec& spec) {
     }
     m = ModulusFromComplement((low + high) / 2);
   }
-  if (spec.given == StopbandGiven::Edge) m1 = SelectivityOf(n, m);
+  if (parameters.given == StopbandGiven::Edge) m1 = SelectivityOf(n, m);
   f.stopband_db = 10 * log10(1 + f.epsilon_squared / (m1.k * m1.k));
 
   Unmodified(n, m, f.a2, f.b2);

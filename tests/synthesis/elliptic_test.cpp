@@ -33,7 +33,7 @@ constexpr double kRelativeTolerance = 1e-9;
 constexpr long double kDbTolerance = 1e-9;
 constexpr long double kNotchDepth = 1e-9;
 
-// The specs the tests run through.
+// The designs the tests run through: a ripple and a stopband figure.
 struct Row {
   const char* name;
   double ripple_db;
@@ -60,7 +60,7 @@ std::vector<EvenType> TypesOf(int order) {
   return order % 2 == 1 ? std::vector<EvenType>{EvenType::C} : std::vector<EvenType>{EvenType::B, EvenType::C};
 }
 
-EllipticSpec SpecOf(const Row& row, int order, EvenType type) {
+EllipticParameters ParametersOf(const Row& row, int order, EvenType type) {
   return {.order = order, .ripple_db = row.ripple_db, .given = row.given, .stopband = row.stopband, .even_type = type};
 }
 
@@ -72,7 +72,7 @@ double ClassicTypeBRatio(double ripple_db) {
   return static_cast<double>((1 + rho) / (1 - rho));
 }
 
-// The loads each spec is designed for: equal ends, 0.5, 2, 0.1 and 10, and
+// The loads each design is made for: equal ends, 0.5, 2, 0.1 and 10, and
 // 1 + 2^−40, where the reflection zeros lie within 1e-12 of the jω axis, for
 // the odd function and type C; the classic ratio and its inverse, and 0.1
 // and 10, which type B realises at every ripple.
@@ -98,16 +98,17 @@ double RelativeError(double x, const Real& reference) {
   return static_cast<double>(abs(Real(x) - reference) / abs(reference));
 }
 
-// Calls check(ratio, form, prototype) with the design of `spec` for each of
+// Calls check(ratio, form, prototype) with the design of `parameters` for each of
 // `ratios` in both ladders, the design named in the failures' trace.
 template <class Check>
-void ForEachLadder(const Row& row, const EllipticSpec& spec, const std::vector<double>& ratios, const Check& check) {
+void ForEachLadder(const Row& row, const EllipticParameters& parameters, const std::vector<double>& ratios,
+                   const Check& check) {
   for (const double ratio : ratios) {
     for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-      SCOPED_TRACE(testing::Message() << row.name << " order " << spec.order << " type "
-                                      << (spec.even_type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
+      SCOPED_TRACE(testing::Message() << row.name << " order " << parameters.order << " type "
+                                      << (parameters.even_type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
                                       << FormName(form));
-      const EllipticResult result = SynthesizeElliptic(spec, ratio, form);
+      const EllipticResult result = SynthesizeElliptic(parameters, ratio, form);
       if (const EllipticPrototype* prototype = Designed(result)) check(ratio, form, *prototype);
     }
   }
@@ -147,12 +148,12 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
   for (int order = kMinEllipticOrder; order <= kMaxEllipticOrder; ++order) {
     double worst[2] = {0, 0};  // by form
     for (const EvenType type : TypesOf(order)) {
-      const EllipticSpec spec = SpecOf(row, order, type);
-      const reference::Characteristic exact = reference::Characterise(spec);
+      const EllipticParameters parameters = ParametersOf(row, order, type);
+      const reference::Characteristic exact = reference::Characterise(parameters);
       const reference::RealPolynomial d = reference::Denominator(exact);
       ASSERT_FALSE(d.empty()) << row.name << " order " << order;
 
-      const auto defined = EllipticDefiningResponse(spec);
+      const auto defined = EllipticDefiningResponse(parameters);
       ASSERT_TRUE(std::holds_alternative<EllipticResponse>(defined)) << std::get<SynthesisError>(defined).message;
       const EllipticResponse& response = std::get<EllipticResponse>(defined);
       {
@@ -180,7 +181,7 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
         double& w = worst[form == EllipticForm::MinimumInductor ? 0 : 1];
         w = std::max(w, error);
       };
-      ForEachLadder(row, spec, RatiosOf(row, order, type), compare);
+      ForEachLadder(row, parameters, RatiosOf(row, order, type), compare);
     }
     std::printf("  %2d  %.1e  %.1e\n", order, worst[0], worst[1]);
     worst_overall = std::max({worst_overall, worst[0], worst[1]});
@@ -188,7 +189,7 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
   RecordProperty("worst_relative_error", std::to_string(worst_overall));
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, EllipticPrecisionTest, testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Designs, EllipticPrecisionTest, testing::ValuesIn(kRows), RowName);
 
 // |S21(jω)|² of `ladder` between a 1-ohm source and `load` ohms, by its
 // chain matrix in long double: 4·RL ÷ |A·RL + B + C·RL + D|².
@@ -282,7 +283,7 @@ TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
   for (int order = kMinEllipticOrder; order <= kMaxEllipticOrder; ++order) {
     long double ripple_error = 0, stopband_error = 0, notch_depth = 0;
     for (const EvenType type : TypesOf(order)) {
-      const EllipticSpec spec = SpecOf(row, order, type);
+      const EllipticParameters parameters = ParametersOf(row, order, type);
       const auto analyse = [&](double, EllipticForm, const EllipticPrototype& prototype) {
         const EllipticResponse& response = prototype.response;
         const auto loss = [&prototype](long double omega) {
@@ -317,13 +318,13 @@ TEST_P(EllipticResponseTest, LaddersHaveTheirNotchesRippleAndStopband) {
           notch_depth = std::max(notch_depth, depth);
         }
       };
-      ForEachLadder(row, spec, AnalysedRatios(row, order, type), analyse);
+      ForEachLadder(row, parameters, AnalysedRatios(row, order, type), analyse);
     }
     std::printf("  %2d  %.1Le  %.1Le  %.1Le\n", order, ripple_error, stopband_error, notch_depth);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, EllipticResponseTest, testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Designs, EllipticResponseTest, testing::ValuesIn(kRows), RowName);
 
 // The reference itself against values worked out by hand: at u = K/2,
 // sn = 1/√(1 + k′), cn = √(k′/(1 + k′)), dn = √k′; K(1/√2) = Γ(1/4)² ÷ 4√π;
@@ -356,7 +357,7 @@ TEST(EllipticReferenceTest, CharacteristicMeetsItsEdges) {
     for (const int order : {3, 6, 11}) {
       for (const EvenType type : TypesOf(order)) {
         SCOPED_TRACE(testing::Message() << row.name << " order " << order << (type == EvenType::B ? " B" : " C"));
-        const reference::Characteristic f = reference::Characterise(SpecOf(row, order, type));
+        const reference::Characteristic f = reference::Characterise(ParametersOf(row, order, type));
         EXPECT_LT(abs(reference::CharacteristicSquared(f, Real(1)) - 1), Real("1e-60"));
         const Real at_edge = 10 * log10(1 + f.epsilon_squared * reference::CharacteristicSquared(f, f.stopband_edge));
         EXPECT_LT(abs(at_edge - f.stopband_db), Real("1e-40") * f.stopband_db);
@@ -369,7 +370,7 @@ TEST(EllipticReferenceTest, CharacteristicMeetsItsEdges) {
   }
 }
 
-// A spec with the refusal it gets and a piece of its message.
+// A parameters with the refusal it gets and a piece of its message.
 struct BadInput {
   const char* what;
   int order;
@@ -409,9 +410,10 @@ const BadInput kBadInputs[] = {
 TEST(SynthesizeEllipticTest, RefusesBadInputWithAClearMessage) {
   for (const BadInput& bad : kBadInputs) {
     SCOPED_TRACE(bad.what);
-    const EllipticSpec spec{.order = bad.order, .ripple_db = bad.ripple_db, .given = bad.given, .stopband = bad.stopband};
+    const EllipticParameters parameters{
+        .order = bad.order, .ripple_db = bad.ripple_db, .given = bad.given, .stopband = bad.stopband};
     for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-      const EllipticResult result = SynthesizeElliptic(spec, bad.ratio, form);
+      const EllipticResult result = SynthesizeElliptic(parameters, bad.ratio, form);
       const auto* error = std::get_if<SynthesisError>(&result);
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(error->failure, bad.failure);
@@ -429,10 +431,11 @@ TEST(SynthesizeEllipticTest, TypeBNamesTheLoadsThatRealiseIt) {
   for (const double ripple : {0.01, 0.5, 3.0}) {
     for (const int order : {2, 8, 14}) {
       SCOPED_TRACE(testing::Message() << ripple << " dB order " << order);
-      const EllipticSpec spec{.order = order, .ripple_db = ripple, .stopband = 60, .even_type = EvenType::B};
+      const EllipticParameters parameters{
+          .order = order, .ripple_db = ripple, .stopband = 60, .even_type = EvenType::B};
       const double classic = ClassicTypeBRatio(ripple);
       for (const double ratio : {1.0, classic * (1 - 1e-9), 1 / classic * (1 + 1e-9)}) {
-        const EllipticResult refused = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+        const EllipticResult refused = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
         const auto* error = std::get_if<SynthesisError>(&refused);
         ASSERT_NE(error, nullptr) << ratio;
         EXPECT_EQ(error->failure, Failure::RatioNotRealisable);
@@ -440,7 +443,7 @@ TEST(SynthesizeEllipticTest, TypeBNamesTheLoadsThatRealiseIt) {
         EXPECT_NEAR(NamedNumber(error->message, "at most "), 1 / classic, 1e-14 / classic) << error->message;
       }
       for (const double ratio : {classic, 1 / classic}) {
-        EXPECT_TRUE(Designed(SynthesizeElliptic(spec, ratio, EllipticForm::MinimumCapacitor)));
+        EXPECT_TRUE(Designed(SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumCapacitor)));
       }
     }
   }
@@ -455,7 +458,7 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
   for (const int order : {3, 10, 15}) {
     for (const EvenType type : TypesOf(order)) {
       SCOPED_TRACE(testing::Message() << "order " << order << (type == EvenType::B ? " B" : " C"));
-      EllipticSpec spec{.order = order, .ripple_db = 0.5, .even_type = type};
+      EllipticParameters parameters{.order = order, .ripple_db = 0.5, .even_type = type};
       const Real e2 = pow(Real(10), Real(0.05)) - 1;
       const Real least_db = 10 * log10(1 + e2 / pow(reference::SelectivityOf(order, closest).k, 2));
       const EllipticType exact_type = order % 2 == 1      ? EllipticType::Odd
@@ -465,17 +468,17 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
           exact_type == EllipticType::Odd ? 1 / closest.k : reference::EvenEdge(order, exact_type, closest);
       const double ratio = type == EvenType::B && order % 2 == 0 ? 10 : 1;
 
-      spec.given = StopbandGiven::Attenuation;
-      spec.stopband = static_cast<double>(least_db) * (1 - 1e-6);
-      const EllipticResult low = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+      parameters.given = StopbandGiven::Attenuation;
+      parameters.stopband = static_cast<double>(least_db) * (1 - 1e-6);
+      const EllipticResult low = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
       const auto* error = std::get_if<SynthesisError>(&low);
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
       EXPECT_LT(RelativeError(NamedNumber(error->message, "must be at least "), least_db), 1e-9) << error->message;
 
-      spec.given = StopbandGiven::Edge;
-      spec.stopband = static_cast<double>(1 + (least_edge - 1) * (1 - 1e-3));
-      const EllipticResult close = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+      parameters.given = StopbandGiven::Edge;
+      parameters.stopband = static_cast<double>(1 + (least_edge - 1) * (1 - 1e-3));
+      const EllipticResult close = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
       error = std::get_if<SynthesisError>(&close);
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
@@ -493,19 +496,19 @@ TEST(SynthesizeEllipticTest, NamesTheFarthestStopbandEdge) {
   for (const int order : {2, 7, 12, 15}) {
     for (const EvenType type : TypesOf(order)) {
       SCOPED_TRACE(testing::Message() << "order " << order << (type == EvenType::B ? " B" : " C"));
-      EllipticSpec spec{.order = order, .ripple_db = 0.5, .stopband = kMaxStopbandDb, .even_type = type};
-      const Real farthest = reference::Characterise(spec).stopband_edge;
+      EllipticParameters parameters{.order = order, .ripple_db = 0.5, .stopband = kMaxStopbandDb, .even_type = type};
+      const Real farthest = reference::Characterise(parameters).stopband_edge;
       const double ratio = type == EvenType::B && order % 2 == 0 ? 10 : 1;
-      spec.given = StopbandGiven::Edge;
-      spec.stopband = kMaxStopbandEdge;
+      parameters.given = StopbandGiven::Edge;
+      parameters.stopband = kMaxStopbandEdge;
       if (farthest >= kMaxStopbandEdge) continue;
-      const EllipticResult far = SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor);
+      const EllipticResult far = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
       const auto* error = std::get_if<SynthesisError>(&far);
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
       EXPECT_LT(RelativeError(NamedNumber(error->message, "must be at most "), farthest), 1e-9) << error->message;
-      spec.stopband = static_cast<double>(farthest) * (1 - 1e-9);
-      EXPECT_TRUE(Designed(SynthesizeElliptic(spec, ratio, EllipticForm::MinimumInductor)));
+      parameters.stopband = static_cast<double>(farthest) * (1 - 1e-9);
+      EXPECT_TRUE(Designed(SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor)));
       ++checked;
     }
   }
@@ -518,8 +521,8 @@ TEST(SynthesizeEllipticTest, NamesTheFarthestStopbandEdge) {
 // element in each of the six orders of the notches, and the synthesis
 // refuses the response in both ladders.
 TEST(SynthesizeEllipticTest, RefusesAResponseNoOrderRealises) {
-  const EllipticSpec spec{.order = 7, .ripple_db = 0.01, .stopband = 20};
-  const reference::Characteristic f = reference::Characterise(spec);
+  const EllipticParameters parameters{.order = 7, .ripple_db = 0.01, .stopband = 20};
+  const reference::Characteristic f = reference::Characterise(parameters);
   const reference::RealPolynomial d = reference::Denominator(f);
   std::vector<std::size_t> order{0, 1, 2};
   int orders = 0;
@@ -539,7 +542,7 @@ TEST(SynthesizeEllipticTest, RefusesAResponseNoOrderRealises) {
   } while (std::next_permutation(order.begin(), order.end()));
   EXPECT_EQ(orders, 6);
   for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-    const EllipticResult result = SynthesizeElliptic(spec, 1, form);
+    const EllipticResult result = SynthesizeElliptic(parameters, 1, form);
     const auto* error = std::get_if<SynthesisError>(&result);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->failure, Failure::ElementsNotPositive);
@@ -582,11 +585,11 @@ const Placement kPlacements[] = {
 };
 // clang-format on
 
-TEST(SynthesizeEllipticTest, PlacesTheNotchesAsDocumented) {
+TEST(SynthesizeEllipticTest, PlacesTheHighestNotchesAtTheEnds) {
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(p.what);
-    const EllipticSpec spec{.order = p.order, .ripple_db = p.ripple_db, .stopband = p.stopband_db};
-    const EllipticResult result = SynthesizeElliptic(spec, p.ratio, p.form);
+    const EllipticParameters parameters{.order = p.order, .ripple_db = p.ripple_db, .stopband = p.stopband_db};
+    const EllipticResult result = SynthesizeElliptic(parameters, p.ratio, p.form);
     const EllipticPrototype* prototype = Designed(result);
     ASSERT_NE(prototype, nullptr);
     const std::vector<double>& notches = prototype->response.notches;
@@ -602,7 +605,7 @@ TEST(SynthesizeEllipticTest, PlacesTheNotchesAsDocumented) {
     }
     EXPECT_EQ(ranks, p.ranks);
     EXPECT_EQ(prototype->branches.back().arm, p.last_arm);
-    const reference::Characteristic f = reference::Characterise(spec);
+    const reference::Characteristic f = reference::Characterise(parameters);
     const reference::RealPolynomial d = reference::Denominator(f);
     EXPECT_LT(WorstError(*prototype, reference::LaddersFromLoad(f, d, prototype->branches, p.ratio)),
               kRelativeTolerance);
