@@ -5,11 +5,12 @@
 set -euo pipefail
 
 # What building and running the window needs, and vornel-ladder's plots
-# (QCustomPlot, which also brings its Qt 5 build; SVG through Qt Svg).
+# (QCustomPlot, which also brings its Qt 5 build; SVG through Qt Svg), and
+# Boost.Math for the elliptic synthesis (header only).
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
-  libeigen3-dev libexpected-dev nlohmann-json3-dev
+  libeigen3-dev libexpected-dev nlohmann-json3-dev libboost-dev
   libqcustomplot-dev qt6-svg-dev
   fonts-ipafont-gothic
 )
@@ -21,7 +22,6 @@ package_packages=(
 # What building and running every test needs on top.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  libboost-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick time
   ngspice python3-scikit-rf

@@ -5,9 +5,12 @@
 // at most half an ulp of hi: about 32 digits from double operations alone
 // (Dekker's error-free sum and std::fma's exact product). The Legendre
 // synthesis forms and expands its polynomials in it, where their rounding to
-// doubles alone would move the elements by up to 1e-10 at order 20.
+// doubles alone would move the elements by up to 1e-10 at order 20, and the
+// elliptic synthesis carries its roots and polynomials in it (with the
+// complex numbers below), where doubles would lose every digit at order 15.
 
 #include <cmath>
+#include <complex>
 
 namespace vornel::synthesis {
 
@@ -62,6 +65,43 @@ class DoubleDouble {
 
   double hi_;
   double lo_;
+};
+
+// √x for x ≥ 0: the double root and one Newton step in DoubleDouble.
+[[nodiscard]] inline DoubleDouble Sqrt(DoubleDouble x) {
+  const double root = std::sqrt(static_cast<double>(x));
+  if (root == 0) return 0;
+  return root + (x - DoubleDouble(root) * root) / (2 * root);
+}
+
+// A complex number with DoubleDouble parts: std::complex is defined for the
+// built-in floating types only.
+struct ComplexDoubleDouble {
+  DoubleDouble re;
+  DoubleDouble im;
+
+  ComplexDoubleDouble(DoubleDouble real = 0, DoubleDouble imaginary = 0) : re(real), im(imaginary) {}
+  explicit ComplexDoubleDouble(std::complex<double> z) : re(z.real()), im(z.imag()) {}
+
+  // The nearest complex double.
+  [[nodiscard]] std::complex<double> Nearest() const {
+    return {static_cast<double>(re), static_cast<double>(im)};
+  }
+
+  friend ComplexDoubleDouble operator+(const ComplexDoubleDouble& a, const ComplexDoubleDouble& b) {
+    return {a.re + b.re, a.im + b.im};
+  }
+  friend ComplexDoubleDouble operator-(const ComplexDoubleDouble& a, const ComplexDoubleDouble& b) {
+    return {a.re - b.re, a.im - b.im};
+  }
+  friend ComplexDoubleDouble operator-(const ComplexDoubleDouble& a) { return {-a.re, -a.im}; }
+  friend ComplexDoubleDouble operator*(const ComplexDoubleDouble& a, const ComplexDoubleDouble& b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+  }
+  friend ComplexDoubleDouble operator/(const ComplexDoubleDouble& a, const ComplexDoubleDouble& b) {
+    const DoubleDouble norm = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / norm, (a.im * b.re - a.re * b.im) / norm};
+  }
 };
 
 }  // namespace vornel::synthesis

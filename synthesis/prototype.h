@@ -73,6 +73,8 @@ enum class Failure {
   RatioNotRealisable,   // no ladder realises the response with this load (even-order Chebyshev)
   LadderCannotRealise,  // an even order, and the ladder's first element is on the wrong side
   LostPrecision,        // the roots or the expansion failed; never seen at orders 2 to 20
+  StopbandOutOfRange,   // an elliptic stopband attenuation or edge outside its range
+  ElementsNotPositive,  // no order of an elliptic ladder's zeros gives positive elements
 };
 
 struct SynthesisError {

@@ -84,6 +84,13 @@ inline std::vector<Complex> DurandKernerRoots(const RealPolynomial& p) {
         if (j != i) spread *= z[i] - z[j];
       }
       const std::complex<double> step = value / spread;
+      if (!std::isfinite(std::abs(step))) {
+        // Two iterates met, as the two of a root pair closer than doubles
+        // resolve can: move this one off and go on.
+        z[i] *= std::complex<double>(1, 1e-3);
+        largest = 1;
+        continue;
+      }
       z[i] -= step;
       largest = std::max(largest, std::abs(step) / std::max(std::abs(z[i]), 1e-300));
     }
@@ -105,6 +112,7 @@ inline std::vector<Complex> DurandKernerRoots(const RealPolynomial& p) {
         if (j != i) spread *= w[i] - w[j];
       }
       const Complex step = EvaluateAt(exact_monic, w[i]) / spread;
+      if (!isfinite(step.real()) || !isfinite(step.imag())) return {};
       w[i] -= step;
       largest = std::max(largest, Real(abs(step) / abs(w[i])));
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "message_number.h"
 #include "synthesis/prototype.h"
 
 namespace vornel::synthesis {
@@ -93,13 +94,6 @@ TEST(SynthesizeTest, RefusesARippleOutOfRange) {
   }
 }
 
-// The load ratio a message names after "at least " or "at most ".
-double NamedRatio(const std::string& message, const std::string& words) {
-  const std::size_t at = message.find(words);
-  if (at == std::string::npos) return kNaN;
-  return std::strtod(message.c_str() + at + words.size(), nullptr);
-}
-
 // An even-order Chebyshev response peaks 1 + ε² above its DC level, so it is
 // refused with equal ends; the message names the ratios of the classic
 // tables, r = coth²(β ÷ 4) with β = ln coth(ripple·ln 10 ÷ 40), and 1/r,
@@ -118,8 +112,8 @@ TEST(SynthesizeTest, EvenOrderChebyshevNamesTheLoadsThatRealiseIt) {
       const auto* error = std::get_if<SynthesisError>(&refused);
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(error->failure, Failure::RatioNotRealisable);
-      EXPECT_NEAR(NamedRatio(error->message, "at least ") / classic, 1, 1e-15) << error->message;
-      EXPECT_NEAR(NamedRatio(error->message, "at most ") * classic, 1, 1e-15) << error->message;
+      EXPECT_NEAR(NamedNumber(error->message, "at least ") / classic, 1, 1e-15) << error->message;
+      EXPECT_NEAR(NamedNumber(error->message, "at most ") * classic, 1, 1e-15) << error->message;
       EXPECT_NE(error->message.find("(got RL/RS = 1)"), std::string::npos) << error->message;
 
       for (const double ratio : {classic, classic * (1 - 1e-15), classic * (1 + 1e-15)}) {
