@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "analysis/ladder_circuit.h"
 #include "analysis/sweep.h"
@@ -26,22 +28,57 @@ constexpr double kStepCycles = 5;
 // The tolerance band repeats the same trials every time it is drawn.
 constexpr std::uint64_t kBandRandomState = 1;
 
-Blank BoxNote(Box box, const char* what) {
-  return {BoxName(box) + " " + what};
+// How a box's text starts, blanks dropped and full-width forms read as their
+// ASCII twins, as the window reads it: a text that starts as no number does
+// is unreadable, not zero.
+enum class Start { Blank, Number, Other };
+
+Start HowItStarts(std::string_view text) {
+  constexpr std::string_view kStarts = "0123456789.+-&";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == ' ' || byte == '\t' || byte == '\n') {
+      ++i;
+    } else if (text.substr(i, 3) == "\u3000") {  // the ideographic space
+      i += 3;
+    } else if (byte == 0xEF && i + 2 < text.size()) {
+      // U+FF01..U+FF5E, the full-width forms of '!'..'~', are EF BC 81..EF BD 9E.
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      const auto third = static_cast<unsigned char>(text[i + 2]);
+      if (second != 0xBC && second != 0xBD) return Start::Other;
+      const int ascii = (second == 0xBC ? third - 0x80 : third - 0x80 + 0x40) + 0x20;
+      return kStarts.find(static_cast<char>(ascii)) != std::string_view::npos ? Start::Number : Start::Other;
+    } else {
+      return kStarts.find(text[i]) != std::string_view::npos ? Start::Number : Start::Other;
+    }
+  }
+  return Start::Blank;
+}
+
+// A box as the drawing names it, with the box's own name: "L1 (Text21)".
+std::string ElementName(Ladder ladder, int position, Box box) {
+  return (PositionKind(ladder, position) == ElementKind::Inductor ? "L" : "C") + std::to_string(position) +
+         " (" + BoxName(box) + ")";
 }
 
 // The element values (µH, pF) the boxes of the drawing read as, or the note
-// naming the first box that is empty or reads too small.
+// naming the first box that is empty, unreadable, too large or too small.
 std::variant<std::vector<double>, Blank> BoxValues(const DrawingTexts& texts) {
   const auto boxes = LadderBoxes(texts.order, texts.ladder);
   if (boxes.size() != texts.boxes.size()) return Blank{"この図の箱が見つかりません"};
   std::vector<double> values;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const std::string& text = texts.boxes[i];
-    if (text.find_first_not_of(" \t\n") == std::string::npos) return BoxNote(boxes[i], "が空のため表示できません");
+    const auto note = [&](const char* what) {
+      return Blank{ElementName(texts.ladder, static_cast<int>(i) + 1, boxes[i]) + " " + what};
+    };
+    const Start start = HowItStarts(text);
+    if (start == Start::Blank) return note("が空のため表示できません");
+    if (start == Start::Other) return note("の値を数値として読めないため表示できません");
     const std::optional<double> value = NumericValue(text);
-    if (!value || !std::isfinite(*value)) return BoxNote(boxes[i], "の値が大きすぎて表示できません");
-    if (*value < kSmallestValue) return BoxNote(boxes[i], "の値が小さすぎて表示できません");
+    if (!value || !std::isfinite(*value)) return note("の値が大きすぎて表示できません");
+    if (*value < kSmallestValue) return note("の値が小さすぎて表示できません");
     values.push_back(*value);
   }
   return values;
@@ -79,7 +116,7 @@ std::optional<LadderCircuit> Rounded(LadderCircuit ladder, parts::Series series)
 DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptions& options) {
   const std::optional<double> ohms = NumericValue(texts.impedance);
   if (!ohms || !std::isfinite(*ohms) || *ohms < kSmallestValue) {
-    return Blank{"Text2 (インピーダンス) が空か読めないため表示できません"};
+    return Blank{"入出力インピーダンス (Text2) が空か読めないため表示できません"};
   }
   auto values = BoxValues(texts);
   if (const auto* blank = std::get_if<Blank>(&values)) return *blank;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The response window module's entry point, found by name when the main
-// window loads the module on the first double-click on a drawing.
+// window loads the module, as a drawing's response window is first opened.
 
 #include "response_window/response_window.h"
 #include <type_traits>

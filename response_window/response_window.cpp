@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -18,6 +20,7 @@
 
 #include "plot/response_plot.h"
 #include "response_window/points_model.h"
+#include "response_window/window_place.h"
 
 namespace vornel::response {
 namespace {
@@ -40,6 +43,20 @@ QString FamilyName(Family family) {
   return {};
 }
 
+// The size a window first opens at, and the smallest that keeps the figures
+// line, the controls and all three panels readable.
+constexpr QSize kOpeningSize(960, 820);
+constexpr QSize kMinimumSize(720, 600);
+
+// Where each drawing's window keeps its geometry between runs.
+QString GeometryKey(int order, Ladder ladder) {
+  return QStringLiteral("response-window/order%1-%2/geometry")
+      .arg(order)
+      .arg(ladder == Ladder::SeriesFirst ? QStringLiteral("series") : QStringLiteral("shunt"));
+}
+
+QSettings Settings() { return QSettings(QStringLiteral("vornel"), QStringLiteral("vornel")); }
+
 // A figure of five significant digits, with a point in every locale.
 QString Figure(double value) { return QString::number(value, 'g', 5); }
 
@@ -54,17 +71,22 @@ plot::FigureCurves Curve(std::string name, const DrawingResponse& response, cons
 }  // namespace
 
 ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
-    : QWidget(main_window, Qt::Window), source_(std::move(source)) {
+    : QWidget(main_window, Qt::Tool), source_(std::move(source)) {
   // Closing the main window ends the program, whatever response windows are open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(DrawingName(source_.order, source_.ladder) + QStringLiteral(" — 周波数特性"));
-  resize(960, 820);
+  setMinimumSize(kMinimumSize);
+  Place(main_window);
 
+  // A screen reader reads the figures line and the note as their text; what
+  // each one is goes in its description.
   figures_ = new QLabel(this);
-  figures_->setAccessibleName(QStringLiteral("特性値"));
+  figures_->setObjectName(QStringLiteral("figures"));
+  figures_->setAccessibleDescription(QStringLiteral("特性値"));
   figures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   note_ = new QLabel(this);
-  note_->setAccessibleName(QStringLiteral("注意"));
+  note_->setObjectName(QStringLiteral("note"));
+  note_->setAccessibleDescription(QStringLiteral("注意"));
   note_->setTextFormat(Qt::PlainText);
 
   ideal_ = new QCheckBox(QStringLiteral("理想値"), this);
@@ -137,7 +159,34 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
 
 // The job reads only its own copies, but runs this module's code: it ends
 // before the window does.
-ResponseWindow::~ResponseWindow() { band_job_->waitForFinished(); }
+ResponseWindow::~ResponseWindow() {
+  band_job_->waitForFinished();
+  if (isVisible()) KeepGeometry();
+}
+
+void ResponseWindow::Place(QWidget* main_window) {
+  if (restoreGeometry(Settings().value(GeometryKey(source_.order, source_.ladder)).toByteArray())) return;
+  int open = 0;
+  // The window has no meta-object of its own: told from the main window's
+  // other children by its type.
+  for (const QObject* child : main_window->children()) {
+    const auto* other = dynamic_cast<const ResponseWindow*>(child);
+    open += other != nullptr && other != this && other->isVisible() ? 1 : 0;
+  }
+  const QRect screen = main_window->screen()->availableGeometry();
+  const QSize size = kOpeningSize.boundedTo(screen.size()).expandedTo(kMinimumSize);
+  resize(size);
+  move(WindowPlace(screen, main_window->frameGeometry(), size, open));
+}
+
+void ResponseWindow::KeepGeometry() {
+  Settings().setValue(GeometryKey(source_.order, source_.ladder), saveGeometry());
+}
+
+void ResponseWindow::hideEvent(QHideEvent* event) {
+  KeepGeometry();
+  QWidget::hideEvent(event);
+}
 
 void ResponseWindow::RefreshSoon() { refresh_timer_->start(); }
 
@@ -209,7 +258,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
   note_->hide();
 
   plot::ResponseFigure figure;
-  figure.texts = {(DrawingName(source_.order, source_.ladder) + QStringLiteral(" の周波数特性")).toStdString(),
+  figure.texts = {(DrawingName(source_.order, source_.ladder) + QStringLiteral("の周波数特性")).toStdString(),
                   "周波数 (MHz)", "減衰量 (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)",
                   "|S21|", "|S11|"};
   figure.curves.push_back(Curve("箱の値", response, response.boxes));

@@ -4,7 +4,9 @@
 // The response window of one ladder drawing: attenuation, group delay and
 // step response of the values in the drawing's boxes, with the ideal design,
 // a standard series and a tolerance band to compare, the figures line, and
-// the plotted points as tables. It follows the boxes as they change.
+// the plotted points as tables. It follows the boxes as they change. A tool
+// window of the main window, kept above it, it opens beside it or where it
+// was last left.
 
 #include <QFutureWatcher>
 #include <QWidget>
@@ -48,6 +50,13 @@ class ResponseWindow final : public QWidget, public ResponseView {
     std::vector<double> ns;
     std::optional<analysis::MonteCarloBands> bands;  // none when a trial failed
   };
+
+  // Opens where the window was last closed, or else beside the main window
+  // (window_place.h).
+  void Place(QWidget* main_window);
+  // Keeps the window's geometry for the next time it opens, in this run or a later one.
+  void KeepGeometry();
+  void hideEvent(QHideEvent* event) override;
 
   // Coalesces the many changes of one press into one refresh.
   void RefreshSoon();

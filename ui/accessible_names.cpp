@@ -19,20 +19,30 @@ QString JapaneseFamilyName(Family family) {
 
 QString OrderName(int order) { return QString::number(order) + u'次'; }
 
-// A result box by its place in the ladder tables: order, ladder, element with
-// its position, unit.
-QString ResultBoxAccessibleName(std::string_view box) {
+// The element a result box or picture stands beside, by its place in the
+// ladder tables: order, ladder, element with its position ("5次 直列始まり L1").
+QString ElementName(const OrderPanel& panel, const LadderRow& row) {
+  // Appended piece by piece: 88 names through QString::arg were a
+  // measurable part of building the window.
+  QString name = OrderName(panel.order);
+  name += row.ladder == SeriesFirst ? u" 直列始まり " : u" 並列始まり ";
+  name += row.symbol == Inductor ? u'L' : u'C';
+  name += QString::number(row.position);
+  return name;
+}
+
+// The element name of the box or picture named `control`, with `unit` for a
+// box and " の記号" for a picture.
+QString LadderControlName(std::string_view control) {
   for (const OrderPanel& panel : kOrderPanels) {
     for (const LadderRow& row : panel.ladders) {
-      if (row.box != box) continue;
-      // Appended piece by piece: 88 names through QString::arg were a
-      // measurable part of building the window.
-      const bool inductor = row.symbol == Inductor;
-      QString name = OrderName(panel.order);
-      name += row.ladder == SeriesFirst ? u" 直列始まり " : u" 並列始まり ";
-      name += inductor ? u'L' : u'C';
-      name += QString::number(row.position);
-      name += inductor ? u" (μH)" : u" (pF)";
+      if (row.box != control && row.picture != control) continue;
+      QString name = ElementName(panel, row);
+      if (row.picture == control) {
+        name += u" の記号";
+      } else {
+        name += row.symbol == Inductor ? u" (μH)" : u" (pF)";
+      }
       return name;
     }
   }
@@ -43,7 +53,7 @@ QString TextBoxAccessibleName(const ControlRow& row) {
   switch (NameNumber(row.name)) {
     case 1: return QStringLiteral("遮断周波数 (MHz)");
     case 2: return QStringLiteral("入出力インピーダンス (Ω)");
-    default: return ResultBoxAccessibleName(row.name);
+    default: return LadderControlName(row.name);
   }
 }
 
@@ -61,9 +71,9 @@ QString AccessibleName(const ControlRow& row) {
   switch (row.kind) {
     case TextBox: return TextBoxAccessibleName(row);
     case Button: return ButtonAccessibleName(row);
-    case Label:
     case InductorImage:
-    case CapacitorImage: return {};
+    case CapacitorImage: return LadderControlName(row.name);
+    case Label: return {};
   }
   return {};
 }

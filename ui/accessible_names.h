@@ -10,11 +10,11 @@
 
 namespace vornel {
 
-// The accessible name of a text box or button: "遮断周波数 (MHz)" for Text1,
-// "5次 直列始まり L1 (μH)" for the box beside a series-first ladder's first
-// inductor, "ベッセル 5次" for a calculation button, "おわり" for the end
-// button. Empty for labels and pictures: a label's caption already names it,
-// and a picture carries no value.
+// The accessible name of a text box, button or picture: "遮断周波数 (MHz)"
+// for Text1, "5次 直列始まり L1 (μH)" for the box beside a series-first
+// ladder's first inductor and "5次 直列始まり L1 の記号" for its picture,
+// "ベッセル 5次" for a calculation button, "おわり" for the end button. Empty
+// for labels: a label's caption already names it.
 [[nodiscard]] QString AccessibleName(const layout::ControlRow& row);
 
 }  // namespace vornel

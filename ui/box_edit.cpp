@@ -275,6 +275,15 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
 }
 
 void BoxEdit::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 opens the context menu, as the Menu key does through the
+  // desktop: the keyboard's way to a box's menu entries.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    const QPoint at = long_ ? TextArea().center() : cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    contextMenuEvent(&menu);
+    event->accept();
+    return;
+  }
   if (event->matches(QKeySequence::Paste) && PasteItself(PasteMode(event))) {
     event->accept();
     return;
@@ -498,8 +507,14 @@ void BoxEdit::contextMenuEvent(QContextMenuEvent* event) {
     rewire("edit-copy", selected, [this] { CopySelection(QClipboard::Clipboard); });
     rewire("edit-delete", editable && selected, remove_selection);
   }
+  if (!menu_entries_.empty()) menu->addSeparator();
+  for (const auto& [text, run] : menu_entries_) menu->addAction(text, this, run);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+}
+
+void BoxEdit::AddMenuEntry(const QString& text, std::function<void()> run) {
+  menu_entries_.emplace_back(text, std::move(run));
 }
 
 void BoxEdit::focusInEvent(QFocusEvent* event) {

@@ -17,12 +17,14 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPoint>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ui/edit_history.h"
 #include "ui/long_line.h"
 #include "ui/value_fit.h"
-
 
 namespace vornel {
 
@@ -65,6 +67,9 @@ class BoxEdit final : public QLineEdit {
 
   // Whether Ctrl+Z would take an edit back.
   [[nodiscard]] bool CanUndo() const { return long_ ? history_.CanUndo() : isUndoAvailable(); }
+
+  // An entry the box's context menu ends with, below the editing entries.
+  void AddMenuEntry(const QString& text, std::function<void()> run);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -152,6 +157,8 @@ class BoxEdit final : public QLineEdit {
   qsizetype drag_anchor_ = 0;
   QBasicTimer triple_click_;
   QPoint triple_click_at_;
+
+  std::vector<std::pair<QString, std::function<void()>>> menu_entries_;
 };
 
 }  // namespace vornel

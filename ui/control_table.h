@@ -357,17 +357,18 @@ inline constexpr int kControlCount = kLabelCount + kTextBoxCount + kButtonCount 
           .height = row.box_height};
 }
 
-// The drawing a picture belongs to: its order and ladder.
+// The drawing a picture or result box belongs to: its order and ladder.
 struct DrawingId {
   int order;
   Ladder ladder;
 };
 
-// The drawing of the picture named `picture`; order 0 when there is none.
-[[nodiscard]] constexpr DrawingId DrawingOfPicture(std::string_view picture) {
+// The drawing of the picture or result box named `control`; order 0 when
+// there is none (Text1, Text2, a label, a button).
+[[nodiscard]] constexpr DrawingId DrawingOf(std::string_view control) {
   for (const OrderPanel& panel : kOrderPanels) {
     for (const LadderRow& row : panel.ladders) {
-      if (row.picture == picture) return {panel.order, row.ladder};
+      if (row.picture == control || row.box == control) return {panel.order, row.ladder};
     }
   }
   return {0, SeriesFirst};

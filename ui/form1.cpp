@@ -107,6 +107,9 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
       const bool input = slot < 2;  // Text1 and Text2
       auto* box = new BoxEdit(this, input ? BoxEdit::Kind::Input : BoxEdit::Kind::Result);
       box->setFont(fonts_.Font(row.font));
+      if (const DrawingId drawing = DrawingOf(row.name); drawing.order != 0) {
+        box->AddMenuEntry(OpenResponseText(), [this, drawing] { responses_.Open(drawing.order, drawing.ladder); });
+      }
       boxes_[slot] = box;
       control = box;
       break;
@@ -123,8 +126,8 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
     case CapacitorImage: {
       auto* picture =
           new SymbolPictureWidget(row.kind == InductorImage ? Inductor : Capacitor, this);
-      const DrawingId drawing = DrawingOfPicture(row.name);
-      picture->OnDoubleClick([this, drawing] { responses_.Open(drawing.order, drawing.ladder); });
+      const DrawingId drawing = DrawingOf(row.name);
+      picture->OnOpen([this, drawing] { responses_.Open(drawing.order, drawing.ladder); });
       control = picture;
       break;
     }

@@ -3,7 +3,8 @@
 
 // Form1, the program's main window: 229 controls built from the control
 // tables, the 24 calculation buttons wired to their plans, Command3 to the
-// end, and a double-click on a ladder drawing to its response window.
+// end, and each ladder drawing's pictures and result boxes to its response
+// window.
 
 #include <QWidget>
 #include <array>

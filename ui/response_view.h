@@ -3,7 +3,8 @@
 
 // What the response window offers the main window, and what it reads of it.
 // The window lives in a module of its own (vornel-response), with the
-// plotting library, loaded on the first double-click on a ladder drawing.
+// plotting library, loaded when a ladder drawing's response window is first
+// opened.
 
 #include <functional>
 #include <vector>

@@ -22,6 +22,8 @@ QStringList ModuleCandidates() {
 
 }  // namespace
 
+QString OpenResponseText() { return QStringLiteral("周波数特性を表示"); }
+
 ResponseWindows::ResponseWindows(QWidget* main_window,
                                  std::function<DrawingSource(int order, Ladder)> source)
     : main_window_(main_window), source_(std::move(source)) {}

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window's response windows: one per ladder drawing, made on the
-// drawing's first double-click by the response module, which is loaded then.
+// The main window's response windows: one per ladder drawing, made when the
+// drawing's window is first opened (a double-click on a picture, or the
+// "周波数特性を表示" entry of a picture's or result box's context menu) by the
+// response module, which is loaded then.
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +17,9 @@
 class QWidget;
 
 namespace vornel {
+
+// The words of every control that opens a drawing's response window.
+[[nodiscard]] QString OpenResponseText();
 
 class ResponseWindows {
  public:

@@ -113,18 +113,23 @@ struct BlankCase {
   const char* name;
   int position;        // 0: the impedance box
   const char* text;
-  const char* note_starts;
+  const char* note;
 };
 
+// The note names the element as the drawing does, with its box, and says
+// whether the text is empty, no number at all, or a number out of range.
 TEST(DrawingResponseTest, AnUnreadableBoxLeavesANoteNamingIt) {
   const BlankCase cases[] = {
-      {"empty", 2, "", "Text26 "},
-      {"blanks", 1, "  ", "Text21 "},
-      {"not a number", 3, "abc", "Text22 "},
-      {"tiny", 5, "0.0000001", "Text23 "},
-      {"negative", 4, "-5", "Text27 "},
-      {"beyond the double range", 1, "1E999", "Text21 "},
-      {"no impedance", 0, "", "Text2 "},
+      {"empty", 2, "", "C2 (Text26) が空のため表示できません"},
+      {"blanks", 1, " \u3000 ", "L1 (Text21) が空のため表示できません"},
+      {"not a number", 3, "abc", "L3 (Text22) の値を数値として読めないため表示できません"},
+      {"a full-width letter", 3, "\uFF41", "L3 (Text22) の値を数値として読めないため表示できません"},
+      {"tiny", 5, "0.0000001", "L5 (Text23) の値が小さすぎて表示できません"},
+      {"zero", 5, "0", "L5 (Text23) の値が小さすぎて表示できません"},
+      {"negative", 4, "-5", "C4 (Text27) の値が小さすぎて表示できません"},
+      {"full-width negative", 4, "\uFF0D\uFF15", "C4 (Text27) の値が小さすぎて表示できません"},
+      {"beyond the double range", 1, "1E999", "L1 (Text21) の値が大きすぎて表示できません"},
+      {"no impedance", 0, "", "入出力インピーダンス (Text2) が空か読めないため表示できません"},
   };
   for (const BlankCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +138,18 @@ TEST(DrawingResponseTest, AnUnreadableBoxLeavesANoteNamingIt) {
         c.text;
     const auto outcome = ComputeDrawingResponse(texts, {});
     ASSERT_TRUE(std::holds_alternative<Blank>(outcome));
-    EXPECT_TRUE(std::get<Blank>(outcome).note.starts_with(c.note_starts)) << std::get<Blank>(outcome).note;
+    EXPECT_EQ(std::get<Blank>(outcome).note, c.note);
+  }
+}
+
+// Texts the window reads as numbers, full-width and spaced ones included, are
+// not taken for unreadable ones.
+TEST(DrawingResponseTest, NumbersInAnyFormTheWindowReadsAreDrawn) {
+  for (const char* text : {" 1.5", "\u3000\uFF11\uFF0E\uFF15", "+1.5", ".5e1", "&H2", "1.5abc"}) {
+    SCOPED_TRACE(text);
+    DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), Ladder::SeriesFirst, "10", "50");
+    texts.boxes[0] = text;
+    EXPECT_TRUE(std::holds_alternative<DrawingResponse>(ComputeDrawingResponse(texts, {})));
   }
 }
 

@@ -9,9 +9,14 @@
 #include <qcustomplot.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -24,6 +29,7 @@
 #include "analysis/sweep.h"
 #include "calc/number_text.h"
 #include "response_window/response_window.h"
+#include "response_window/window_place.h"
 #include "tests/ui/form1_harness.h"
 
 namespace vornel::testing {
@@ -39,6 +45,9 @@ ResponseView* MakeWindow(const DrawingSource& source, QWidget* main_window) {
 class ResponseWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Kept geometry goes to a test folder, and no test sees another's.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("vornel"), QStringLiteral("vornel")).remove(QStringLiteral("response-window"));
     form_.Responses().UseMaker(&MakeWindow);
     ASSERT_TRUE(ShowActive(form_));
     TypeInto(TextBox(form_, 1), QStringLiteral("10"));
@@ -102,6 +111,128 @@ TEST_F(ResponseWindowTest, DoubleClickOpensThatDrawingsWindow) {
   order5->close();
   EXPECT_EQ(Open("Image22"), order5);
   EXPECT_EQ(Shown().size(), 3u);
+}
+
+// Each drawing's window is found without a double-click: a pointing hand over
+// its pictures, an entry in the context menu of its pictures and of its result
+// boxes (from the keyboard by Shift+F10 in a box), and an action a screen reader
+// can take on its pictures.
+TEST_F(ResponseWindowTest, PicturesAndResultBoxesOfferTheirDrawingsWindow) {
+  struct Case {
+    const char* control;
+    const char* title;
+  };
+  const Case kCases[] = {{"Image21", "5次 直列始まり — 周波数特性"}, {"Text26", "5次 直列始まり — 周波数特性"},
+                         {"Image86", "9次 並列始まり — 周波数特性"}, {"Text90", "9次 並列始まり — 周波数特性"},
+                         {"Text3", "2次 直列始まり — 周波数特性"}};
+  const auto opened = [this](const std::function<void()>& how) -> ResponseWindow* {
+    for (ResponseWindow* window : Shown()) window->close();
+    how();
+    const std::vector<ResponseWindow*> shown = Shown();
+    return shown.size() == 1 ? shown.front() : nullptr;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.control);
+    auto* control = Control<QWidget>(form_, QString::fromLatin1(c.control));
+    const bool picture = c.control[0] == 'I';
+    const auto from_menu = [control, picture] {
+      if (picture) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, control->rect().center(),
+                                control->mapToGlobal(control->rect().center()));
+        QApplication::sendEvent(control, &click);
+      } else {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+      }
+      QMenu* menu = nullptr;
+      for (QMenu* m : control->findChildren<QMenu*>()) menu = m->isVisible() ? m : menu;
+      ASSERT_NE(menu, nullptr) << "no context menu";
+      const QList<QAction*> actions = menu->actions();
+      ASSERT_FALSE(actions.empty());
+      EXPECT_EQ(actions.back()->text(), QStringLiteral("周波数特性を表示")) << "the menu ends with it";
+      actions.back()->trigger();
+      menu->close();
+    };
+    ResponseWindow* window = opened(from_menu);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+    if (!picture) continue;
+
+    EXPECT_EQ(control->cursor().shape(), Qt::PointingHandCursor);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Graphic);
+    QAccessibleActionInterface* act = read->actionInterface();
+    ASSERT_NE(act, nullptr);
+    ASSERT_EQ(act->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(act->localizedActionName(QAccessibleActionInterface::pressAction()),
+              QStringLiteral("周波数特性を表示"));
+    window = opened([act] { act->doAction(QAccessibleActionInterface::pressAction()); });
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+  }
+  // Text1 and Text2 belong to no drawing: their menus stay Qt's own.
+  auto* input = TextBox(form_, 1);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_F10, Qt::ShiftModifier);
+  for (QMenu* menu : input->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) EXPECT_NE(action->text(), QStringLiteral("周波数特性を表示"));
+    menu->close();
+  }
+}
+
+// A tool window of the main window, which opens where it was last left, in
+// this run or the next.
+TEST_F(ResponseWindowTest, AToolWindowThatOpensWhereItWasLeft) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowType(), Qt::Tool);
+  const QRect left_at(40, 60, 800, 640);
+  window->setGeometry(left_at);
+  window->close();
+
+  Form1 next_run{[](std::string_view) {}};
+  next_run.Responses().UseMaker(&MakeWindow);
+  next_run.Responses().Open(5, Ladder::SeriesFirst);
+  ASSERT_EQ(Shown().size(), 1u);
+  ResponseWindow* reopened = Shown().front();
+  EXPECT_EQ(reopened->parentWidget(), &next_run);
+  EXPECT_EQ(reopened->geometry(), left_at);
+  next_run.Responses().Open(9, Ladder::ShuntFirst);
+  for (ResponseWindow* other : Shown()) {
+    if (other != reopened) {
+      EXPECT_NE(other->geometry(), left_at) << "another drawing's window keeps its own";
+    }
+  }
+}
+
+struct PlaceCase {
+  const char* name;
+  QRect screen;
+  QRect main;
+  int open;
+  QPoint at;
+};
+
+// Where a 960 × 820 window first opens: beside the 1272 × 766 main window
+// where the screen has room, a step further for each window already open,
+// and never off the screen.
+TEST(WindowPlaceTest, BesideTheMainWindowWhereTheScreenAllows) {
+  const QSize size(960, 820);
+  const QRect main(0, 0, 1272, 766);
+  const PlaceCase cases[] = {
+      {"right of it", {0, 0, 2560, 1440}, main, 0, {1272, 0}},
+      {"cascading", {0, 0, 2560, 1440}, main, 2, {1336, 64}},
+      {"left of it", {0, 0, 2560, 1440}, {1400, 100, 1000, 700}, 0, {440, 100}},
+      {"against the screen's right edge", {0, 0, 1920, 1080}, main, 0, {960, 0}},
+      {"cascading down to the screen's foot", {0, 0, 1920, 1080}, main, 10, {960, 260}},
+      {"on a second screen", {1920, 0, 1920, 1080}, {1920, 0, 1272, 766}, 0, {2880, 0}},
+      {"a screen smaller than the window", {0, 0, 800, 600}, main, 0, {0, 0}},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(response::WindowPlace(c.screen, c.main, size, c.open), c.at);
+  }
 }
 
 // The points of the boxes' |S21| curve are the library's response of a ladder
@@ -191,26 +322,33 @@ TEST_F(ResponseWindowTest, AnUnreadableBoxShowsANoteAndNoCurve) {
   EXPECT_EQ(window->findChild<QCustomPlot*>()->graphCount(), 0);
   bool noted = false;
   for (QLabel* label : window->findChildren<QLabel*>()) {
-    noted = noted || (label->isVisible() && label->text().startsWith(QStringLiteral("Text22 ")));
+    noted = noted || (label->isVisible() && label->text().startsWith(QStringLiteral("L3 (Text22) ")));
   }
   EXPECT_TRUE(noted) << "a one-line note names the box";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no modal box";
 }
 
-// The figures line and the table of plotted points are there for a screen
-// reader, under Japanese names.
+// The figures line and the note are read as their text, and the table of
+// plotted points is there for a screen reader, under Japanese names.
 TEST_F(ResponseWindowTest, FiguresAndPointsAreReadable) {
   ResponseWindow* window = Open("Image21");
-  const QLabel* figures = nullptr;
-  for (const QLabel* label : window->findChildren<QLabel*>()) {
-    if (label->accessibleName() == QStringLiteral("特性値")) figures = label;
-  }
+  auto* figures = window->findChild<QLabel*>(QStringLiteral("figures"));
   ASSERT_NE(figures, nullptr);
-  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(figures));
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(figures);
   ASSERT_NE(read, nullptr);
-  EXPECT_TRUE(read->text(QAccessible::Name) == QStringLiteral("特性値"));
-  EXPECT_TRUE(read->text(QAccessible::Value).contains(QStringLiteral("MHz")) ||
-              figures->text().contains(QStringLiteral("MHz")));
+  EXPECT_TRUE(read->text(QAccessible::Name).startsWith(QStringLiteral("遮断周波数 ")));
+  EXPECT_TRUE(read->text(QAccessible::Name).contains(QStringLiteral("MHz")));
+  EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("特性値"));
+  const QString value = TextBox(form_, 22)->text();
+  TextBox(form_, 22)->setText(QStringLiteral("abc"));
+  QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<response::Blank>(window->Shown()), 2000);
+  QAccessibleInterface* note =
+      QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(QStringLiteral("note")));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("L3 (Text22) の値を数値として読めないため表示できません"));
+  EXPECT_EQ(note->text(QAccessible::Description), QStringLiteral("注意"));
+  TextBox(form_, 22)->setText(value);
+  QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<DrawingResponse>(window->Shown()), 2000);
   int tables = 0;
   for (const QTableView* table : window->findChildren<QTableView*>()) {
     ++tables;

@@ -73,6 +73,7 @@ TEST_F(AccessibleNamesTest, NamesSayWhatTheControlIs) {
       {"Text6", "2次 並列始まり C1 (pF)"},
       {"Text13", "4次 並列始まり L2 (μH)"},
       {"Text90", "9次 並列始まり C9 (pF)"},
+      {"Image1", "2次 直列始まり L1 の記号"},
       {"Command1", "ベッセル 2次"},
       {"Command3", "おわり"},
       {"Command8", "ガウシャン 5次"},
