@@ -65,6 +65,7 @@ void Draw(LadderCircuit& ladder, const MonteCarloOptions& options, detail::Rando
 
 // Times of the step band taken together, a block at a time.
 constexpr std::size_t kTimeBlock = 256;
+constexpr std::size_t kFrequencyBlock = 32;
 
 // Whether `ns` (ascending from 0 or later) are evenly spaced, to the
 // rounding of a span divided into steps.
@@ -99,20 +100,32 @@ Expected<MonteCarloBands> Bands(const std::vector<TrialModel>& models, double r1
 
   const std::size_t trials = models.size();
   MonteCarloBands bands;
-  std::vector<double> s21(trials), s11(trials), delay(trials);
-  for (const double f : mhz) {
+  // Frequencies a block at a time, each trial's model visited once a block:
+  // the models of many trials do not stay in the cache from one frequency to
+  // the next.
+  std::vector<double> s21(kFrequencyBlock * trials), s11(kFrequencyBlock * trials),
+      delay(kFrequencyBlock * trials);
+  for (std::size_t first = 0; first < mhz.size(); first += kFrequencyBlock) {
+    const std::size_t count = std::min(kFrequencyBlock, mhz.size() - first);
+    std::size_t unbounded = count;  // the block's lowest frequency beyond the range of numbers
     for (std::size_t k = 0; k < trials; ++k) {
-      const detail::ChainPoint p = detail::EvaluateChain(models[k].chain, kTwoPi * f, r1, r2);
-      s21[k] = level(s21_numerator / p.den);
-      s11[k] = level(p.s11_numerator / p.den);
-      delay[k] = (p.dden / p.den).imag() * kNanosecondsPerMicrosecond;
-      if (!std::isfinite(delay[k]) || !std::isfinite(std::norm(p.den))) {
-        return Fail("the response at " + ShortText(f) + " MHz lies beyond the range of numbers");
+      for (std::size_t j = 0; j < std::min(count, unbounded); ++j) {
+        const detail::ChainPoint p = detail::EvaluateChain(models[k].chain, kTwoPi * mhz[first + j], r1, r2);
+        const std::size_t at = j * trials + k;
+        s21[at] = level(s21_numerator / p.den);
+        s11[at] = level(p.s11_numerator / p.den);
+        delay[at] = (p.dden / p.den).imag() * kNanosecondsPerMicrosecond;
+        if (!std::isfinite(delay[at]) || !std::isfinite(std::norm(p.den))) unbounded = j;
       }
     }
-    add(bands.s21_db, s21);
-    add(bands.s11_db, s11);
-    add(bands.group_delay_ns, delay);
+    if (unbounded < count) {
+      return Fail("the response at " + ShortText(mhz[first + unbounded]) + " MHz lies beyond the range of numbers");
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+      add(bands.s21_db, std::span(s21).subspan(j * trials, trials));
+      add(bands.s11_db, std::span(s11).subspan(j * trials, trials));
+      add(bands.group_delay_ns, std::span(delay).subspan(j * trials, trials));
+    }
   }
   // Times spaced evenly, as a plot's are, are taken a block at a time, each
   // trial stepping through the block; any others one by one.
