@@ -30,7 +30,7 @@ struct Drawing {
     frequency.setText(QStringLiteral("10"));
     impedance.setText(QStringLiteral("50"));
     DrawingSource source{plan.order, Ladder::SeriesFirst, {}, &frequency, &impedance,
-                         [&plan] { return &plan; }};
+                         [&plan] { return LastPress{&plan, QStringLiteral("50")}; }};
     for (const Box box : LadderBoxes(plan.order, Ladder::SeriesFirst)) {
       boxes.push_back(std::make_unique<QLineEdit>(QString::fromStdString(texts.Text(box))));
       source.boxes.push_back(boxes.back().get());

@@ -62,6 +62,19 @@ std::string CommandName(Command command) {
   return "Command" + std::to_string(CommandNumber(command));
 }
 
+std::string_view JapaneseFamilyName(Family family) {
+  switch (family) {
+    case Family::Bessel: return "ベッセル";
+    case Family::Gaussian: return "ガウシャン";
+    case Family::ConstantK: return "定K";
+  }
+  return {};
+}
+
+std::string_view JapaneseLadderName(Ladder ladder) {
+  return ladder == Ladder::SeriesFirst ? "直列始まり" : "並列始まり";
+}
+
 std::span<const Box> LadderBoxes(int order, Ladder ladder) {
   if (order < kMinOrder || order > kMaxOrder) return {};
   const auto& row = kLadderBoxMap[static_cast<std::size_t>(order - kMinOrder)];

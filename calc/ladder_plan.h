@@ -37,6 +37,11 @@ enum class Family { Bessel, Gaussian, ConstantK };
 // inductor, the shunt-first one with a shunt capacitor.
 enum class Ladder { SeriesFirst, ShuntFirst };
 
+// A family and a ladder as the window's Japanese texts name them: "ベッセル",
+// "ガウシャン", "定K"; "直列始まり", "並列始まり".
+[[nodiscard]] std::string_view JapaneseFamilyName(Family family);
+[[nodiscard]] std::string_view JapaneseLadderName(Ladder ladder);
+
 // Which drawings a plan fills.
 enum class LadderFill { Both, SeriesFirstOnly, ShuntFirstOnly };
 

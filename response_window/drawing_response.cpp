@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "analysis/ladder_circuit.h"
 #include "analysis/sweep.h"
+#include "base/number_format.h"
 #include "calc/number_text.h"
 #include "calc/run_ladder_plan.h"
 #include "design/plan_ladder.h"
@@ -177,6 +179,75 @@ std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& re
   auto report = analysis::RunMonteCarlo(response.circuit, band, response.mhz, response.ns);
   if (!report) return std::nullopt;
   return std::move(report->bands);
+}
+
+namespace {
+
+// Whether the main window accepts `text` in Text1 (`frequency`) or Text2,
+// whatever the other box holds: the press's own rule, with 1 in the other.
+bool Accepted(const std::string& text, bool frequency) {
+  const std::optional<double> value = NumericValue(text);
+  return value && (frequency ? PlanInputsFor(*value, 1) : PlanInputsFor(1, *value)).has_value();
+}
+
+// "(+0.05 %)": how far `value` lies from `asked`.
+std::string Deviation(double value, double asked) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%+.2f %%)", (value / asked - 1) * 100);
+  return text;
+}
+
+}  // namespace
+
+std::string HeaderLine(const DrawingTexts& texts, const DrawingOutcome& outcome) {
+  constexpr std::string_view kGap = "\u3000";
+  const LadderPlan* plan = texts.last_pressed;
+  std::string line;
+  if (plan != nullptr) line = std::string(JapaneseFamilyName(plan->family)) + " ";
+  line += std::to_string(texts.order) + "次 " + std::string(JapaneseLadderName(texts.ladder));
+  if (plan == nullptr) line += "（この次数のボタンはまだ押されていません）";
+  const auto* response = std::get_if<DrawingResponse>(&outcome);
+  if (response == nullptr) return line;
+  line += kGap;
+  line += "RS = RL = " + ShortText(response->circuit.source_ohms) + " Ω";
+
+  const bool image = plan != nullptr && plan->family == Family::ConstantK;
+  const std::optional<double> asked = NumericValue(texts.frequency);
+  const bool has_asked = plan != nullptr && asked && std::isfinite(*asked) && *asked > 0;
+  if (has_asked) {
+    line += kGap;
+    line += (image ? "影像遮断周波数 " : "指定の遮断周波数 ") + ShortText(*asked) + " MHz";
+  }
+  if (const std::optional<double> cutoff = response->figures.cutoff_mhz) {
+    line += kGap;
+    line += (image ? "箱の値の半電力点 " : "箱の値の遮断周波数 ") + ShortText(*cutoff) + " MHz";
+    if (has_asked) line += " " + Deviation(*cutoff, *asked);
+  }
+  return line;
+}
+
+std::optional<std::string> InputsCaution(const DrawingTexts& texts) {
+  const bool frequency_refused = !Accepted(texts.frequency, true);
+  const bool impedance_refused = !Accepted(texts.impedance, false);
+  std::string what;
+  if (frequency_refused && impedance_refused) {
+    what = "遮断周波数 (Text1) と入出力インピーダンス (Text2) が主画面では受け付けられない値です";
+  } else if (frequency_refused) {
+    what = "遮断周波数 (Text1) が主画面では受け付けられない値です";
+  } else if (impedance_refused) {
+    what = "入出力インピーダンス (Text2) が主画面では受け付けられない値です";
+  } else if (!ReadPlanInputs(texts.frequency, texts.impedance)) {
+    what = "遮断周波数 (Text1) と入出力インピーダンス (Text2) の組が主画面では受け付けられません";
+  } else if (texts.impedance_changed) {
+    what = "入出力インピーダンス (Text2) が最後の計算から変わっています";
+  } else {
+    return std::nullopt;
+  }
+  const std::optional<double> ohms = NumericValue(texts.impedance);
+  if (ohms && std::isfinite(*ohms) && *ohms >= kSmallestValue) {
+    what += "。箱の値を " + ShortText(*ohms) + " Ω で終端して表示しています";
+  }
+  return what;
 }
 
 }  // namespace vornel::response

@@ -28,6 +28,7 @@ struct DrawingTexts {
   std::string frequency;                  // Text1, MHz
   std::string impedance;                  // Text2, ohms: the source and the load
   const LadderPlan* last_pressed = nullptr;  // the plan last pressed in this order
+  bool impedance_changed = false;  // Text2 differs from what that press read
 };
 
 // Sweep and step samples of one set of element values.
@@ -81,5 +82,16 @@ inline constexpr double kSmallestValue = 1e-6;
 // times; none when a trial cannot be solved. Two hundred trials take far
 // longer than the rest of a response, so the window works this out apart.
 [[nodiscard]] std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& response);
+
+// What the window shows, in one line: the family and order of the button last
+// pressed, the ladder, the ohms at both ends, the asked cut-off and the boxes'
+// own with its deviation. A constant-K ladder's asked frequency is its image
+// cut-off, and its boxes' figure is their half-power point.
+[[nodiscard]] std::string HeaderLine(const DrawingTexts& texts, const DrawingOutcome& outcome);
+
+// One line when the curves are not those of the last press's inputs: Text1
+// or Text2 holds what the main window would refuse, or Text2 has changed
+// since the press. It names the ohms the boxes are drawn between.
+[[nodiscard]] std::optional<std::string> InputsCaution(const DrawingTexts& texts);
 
 }  // namespace vornel::response

@@ -25,22 +25,12 @@
 namespace vornel::response {
 namespace {
 
-QString Utf8(const std::string& text) {
+QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString DrawingName(int order, Ladder ladder) {
-  return QString::number(order) + (ladder == Ladder::SeriesFirst ? QStringLiteral("次 直列始まり")
-                                                                 : QStringLiteral("次 並列始まり"));
-}
-
-QString FamilyName(Family family) {
-  switch (family) {
-    case Family::Bessel: return QStringLiteral("ベッセル");
-    case Family::Gaussian: return QStringLiteral("ガウシャン");
-    case Family::ConstantK: return QStringLiteral("定K");
-  }
-  return {};
+  return QString::number(order) + QStringLiteral("次 ") + Utf8(JapaneseLadderName(ladder));
 }
 
 // The size a window first opens at, and the smallest that keeps the figures
@@ -78,8 +68,19 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   setMinimumSize(kMinimumSize);
   Place(main_window);
 
-  // A screen reader reads the figures line and the note as their text; what
-  // each one is goes in its description.
+  // A screen reader reads the header, the caution, the figures line and the
+  // note as their text; what each one is goes in its description.
+  header_ = new QLabel(this);
+  header_->setObjectName(QStringLiteral("header"));
+  header_->setAccessibleDescription(QStringLiteral("表示中の設計"));
+  header_->setTextFormat(Qt::PlainText);
+  header_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  caution_ = new QLabel(this);
+  caution_->setObjectName(QStringLiteral("caution"));
+  caution_->setAccessibleDescription(QStringLiteral("注意"));
+  caution_->setTextFormat(Qt::PlainText);
+  caution_->setWordWrap(true);
+  caution_->hide();
   figures_ = new QLabel(this);
   figures_->setObjectName(QStringLiteral("figures"));
   figures_->setAccessibleDescription(QStringLiteral("特性値"));
@@ -133,6 +134,8 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   tabs->addTab(tables, QStringLiteral("数値表"));
 
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(header_);
+  layout->addWidget(caution_);
   layout->addWidget(figures_);
   layout->addWidget(note_);
   layout->addLayout(controls);
@@ -166,6 +169,10 @@ ResponseWindow::~ResponseWindow() {
 
 void ResponseWindow::Place(QWidget* main_window) {
   if (restoreGeometry(Settings().value(GeometryKey(source_.order, source_.ladder)).toByteArray())) return;
+  if (main_window == nullptr) {
+    resize(kOpeningSize);
+    return;
+  }
   int open = 0;
   // The window has no meta-object of its own: told from the main window's
   // other children by its type.
@@ -191,9 +198,10 @@ void ResponseWindow::hideEvent(QHideEvent* event) {
 void ResponseWindow::RefreshSoon() { refresh_timer_->start(); }
 
 DrawingTexts ResponseWindow::ReadTexts() const {
+  const LastPress press = source_.last_press ? source_.last_press() : LastPress{};
   DrawingTexts texts{source_.order, source_.ladder, {}, source_.frequency->text().toStdString(),
-                     source_.impedance->text().toStdString(),
-                     source_.last_pressed ? source_.last_pressed() : nullptr};
+                     source_.impedance->text().toStdString(), press.plan};
+  texts.impedance_changed = press.plan != nullptr && source_.impedance->text() != press.impedance;
   for (const QLineEdit* box : source_.boxes) texts.boxes.push_back(box->text().toStdString());
   return texts;
 }
@@ -208,7 +216,12 @@ ShowOptions ResponseWindow::Options() const {
 void ResponseWindow::Refresh() {
   refresh_timer_->stop();
   ++refreshes_;
-  shown_ = ComputeDrawingResponse(ReadTexts(), Options());
+  const DrawingTexts texts = ReadTexts();
+  shown_ = ComputeDrawingResponse(texts, Options());
+  header_->setText(Utf8(HeaderLine(texts, shown_)));
+  const std::optional<std::string> caution = InputsCaution(texts);
+  caution_->setText(caution ? Utf8(*caution) : QString());
+  caution_->setVisible(caution.has_value());
   const auto* response = std::get_if<DrawingResponse>(&shown_);
   if (response == nullptr || !band_->isChecked()) band_shown_.reset();
   if (response == nullptr) {
@@ -263,8 +276,8 @@ void ResponseWindow::Show(const DrawingResponse& response) {
                   "|S21|", "|S11|"};
   figure.curves.push_back(Curve("箱の値", response, response.boxes));
   if (response.ideal) {
-    const LadderPlan* plan = source_.last_pressed ? source_.last_pressed() : nullptr;
-    const QString name = plan ? QStringLiteral("理想値 (%1)").arg(FamilyName(plan->family))
+    const LadderPlan* plan = source_.last_press ? source_.last_press().plan : nullptr;
+    const QString name = plan ? QStringLiteral("理想値 (%1)").arg(Utf8(JapaneseFamilyName(plan->family)))
                               : QStringLiteral("理想値");
     figure.curves.push_back(Curve(name.toStdString(), response, *response.ideal));
   }

@@ -78,6 +78,8 @@ class ResponseWindow final : public QWidget, public ResponseView {
   bool band_running_ = false;
   bool band_again_ = false;  // the values changed while the job ran
   QTimer* refresh_timer_;
+  QLabel* header_;
+  QLabel* caution_;
   QLabel* figures_;
   QLabel* note_;
   QCheckBox* ideal_;

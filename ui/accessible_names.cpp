@@ -8,13 +8,8 @@ namespace {
 
 using namespace layout;
 
-QString JapaneseFamilyName(Family family) {
-  switch (family) {
-    case Family::Bessel: return QStringLiteral("ベッセル");
-    case Family::Gaussian: return QStringLiteral("ガウシャン");
-    case Family::ConstantK: return QStringLiteral("定K");
-  }
-  return {};
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString OrderName(int order) { return QString::number(order) + u'次'; }
@@ -25,7 +20,9 @@ QString ElementName(const OrderPanel& panel, const LadderRow& row) {
   // Appended piece by piece: 88 names through QString::arg were a
   // measurable part of building the window.
   QString name = OrderName(panel.order);
-  name += row.ladder == SeriesFirst ? u" 直列始まり " : u" 並列始まり ";
+  name += u' ';
+  name += Utf8(JapaneseLadderName(row.ladder));
+  name += u' ';
   name += row.symbol == Inductor ? u'L' : u'C';
   name += QString::number(row.position);
   return name;
@@ -60,9 +57,9 @@ QString TextBoxAccessibleName(const ControlRow& row) {
 QString ButtonAccessibleName(const ControlRow& row) {
   const auto command = static_cast<Command>(NameNumber(row.name));
   if (const LadderPlan* plan = FindPlan(command)) {
-    return JapaneseFamilyName(plan->family) + u' ' + OrderName(plan->order);
+    return Utf8(JapaneseFamilyName(plan->family)) + u' ' + OrderName(plan->order);
   }
-  return QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+  return Utf8(row.caption);
 }
 
 }  // namespace

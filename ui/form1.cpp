@@ -141,7 +141,7 @@ QWidget* Form1::MakeControl(const ControlRow& row) {
 
 void Form1::OnCalculationClick(const LadderPlan& plan) {
   RunLadderPlan(plan, box_set_, warn_);
-  last_pressed_[static_cast<std::size_t>(plan.order - kMinOrder)] = &plan;
+  last_presses_[static_cast<std::size_t>(plan.order - kMinOrder)] = {&plan, boxes_[1]->text()};
   responses_.Pressed(plan.order);
 }
 
@@ -150,8 +150,8 @@ DrawingSource Form1::Drawing(int order, Ladder ladder) const {
   for (const Box box : LadderBoxes(order, ladder)) {
     source.boxes.push_back(boxes_[static_cast<std::size_t>(BoxNumber(box) - 1)]);
   }
-  source.last_pressed = [this, order] {
-    return last_pressed_[static_cast<std::size_t>(order - kMinOrder)];
+  source.last_press = [this, order] {
+    return last_presses_[static_cast<std::size_t>(order - kMinOrder)];
   };
   return source;
 }

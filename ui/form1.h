@@ -40,7 +40,7 @@ class Form1 final : public QWidget {
   WidgetFormModel box_set_{boxes_};
   Warn warn_;
   // The plan last pressed in each order, 2..9, for the response windows.
-  std::array<const LadderPlan*, kMaxOrder - kMinOrder + 1> last_pressed_{};
+  std::array<LastPress, kMaxOrder - kMinOrder + 1> last_presses_{};
   ResponseWindows responses_{this, [this](int order, Ladder ladder) { return Drawing(order, ladder); }};
 };
 

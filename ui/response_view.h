@@ -6,6 +6,7 @@
 // plotting library, loaded when a ladder drawing's response window is first
 // opened.
 
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,12 @@ class QWidget;
 
 namespace vornel {
 
+// The last press of a calculation button of one order.
+struct LastPress {
+  const LadderPlan* plan = nullptr;  // null when none was pressed
+  QString impedance;                 // Text2 as that press read it
+};
+
 // One ladder drawing of the main window, as its response window reads it.
 struct DrawingSource {
   int order;
@@ -23,8 +30,8 @@ struct DrawingSource {
   std::vector<const QLineEdit*> boxes;  // positions 1..order, from the source end
   const QLineEdit* frequency;           // Text1, MHz
   const QLineEdit* impedance;           // Text2, ohms: the source and the load
-  // The plan of the button last pressed in this drawing's order, or null.
-  std::function<const LadderPlan*()> last_pressed;
+  // The button last pressed in this drawing's order.
+  std::function<LastPress()> last_press;
 };
 
 // A response window: a top-level window owned by the main window, which

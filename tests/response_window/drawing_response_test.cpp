@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "analysis/cutoff.h"
 #include "analysis/ladder_circuit.h"
 #include "analysis/step_response.h"
@@ -150,6 +155,86 @@ TEST(DrawingResponseTest, NumbersInAnyFormTheWindowReadsAreDrawn) {
     DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), Ladder::SeriesFirst, "10", "50");
     texts.boxes[0] = text;
     EXPECT_TRUE(std::holds_alternative<DrawingResponse>(ComputeDrawingResponse(texts, {})));
+  }
+}
+
+// The header names the press, the ohms and both cut-offs, and its deviation
+// is the one between the two figures it prints.
+TEST(DrawingResponseTest, TheHeaderSaysWhatIsShown) {
+  struct Case {
+    const char* name;
+    Family family;
+    bool pressed;
+    const char* starts;
+    const char* cutoff;  // what the boxes' figure is called
+  };
+  const Case cases[] = {
+      {"bessel", Family::Bessel, true,
+       "ベッセル 5次 直列始まり\u3000RS = RL = 50 Ω\u3000指定の遮断周波数 10 MHz\u3000", "箱の値の遮断周波数 "},
+      {"constant-k", Family::ConstantK, true,
+       "定K 5次 直列始まり\u3000RS = RL = 50 Ω\u3000影像遮断周波数 10 MHz\u3000", "箱の値の半電力点 "},
+      {"no press", Family::Bessel, false,
+       "5次 直列始まり（この次数のボタンはまだ押されていません）\u3000RS = RL = 50 Ω\u3000", "箱の値の遮断周波数 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingTexts texts = Pressed(*FindPlan(c.family, 5), Ladder::SeriesFirst, "10", "50");
+    if (!c.pressed) texts.last_pressed = nullptr;
+    const std::string header = HeaderLine(texts, ComputeDrawingResponse(texts, {}));
+    ASSERT_TRUE(header.starts_with(c.starts)) << header;
+    const std::string rest = header.substr(std::string_view(c.starts).size());
+    ASSERT_TRUE(rest.starts_with(c.cutoff)) << header;
+    double cutoff = 0;
+    double percent = 0;
+    const std::string figures = rest.substr(std::string_view(c.cutoff).size());
+    if (c.pressed) {
+      ASSERT_EQ(std::sscanf(figures.c_str(), "%lf MHz (%lf %%)", &cutoff, &percent), 2) << header;
+      EXPECT_NEAR(percent, (cutoff / 10 - 1) * 100, 0.006);
+      // Bessel's boxes lie within a percent of the asked cut-off; constant-K's
+      // half-power point lies some percent below its image cut-off.
+      if (c.family == Family::ConstantK) {
+        EXPECT_LT(percent, -1);
+      } else {
+        EXPECT_LT(std::abs(percent), 1);
+      }
+    } else {
+      EXPECT_EQ(std::sscanf(figures.c_str(), "%lf MHz", &cutoff), 1) << header;
+      EXPECT_EQ(figures.find('('), std::string::npos) << "no deviation without an asked frequency";
+    }
+  }
+  DrawingTexts blank = Pressed(*FindPlan(Family::Bessel, 5), Ladder::ShuntFirst, "10", "50");
+  blank.boxes[0].clear();
+  EXPECT_EQ(HeaderLine(blank, ComputeDrawingResponse(blank, {})), "ベッセル 5次 並列始まり");
+}
+
+// One line says when the curves are not those of the last press's inputs,
+// with the ohms they are drawn between.
+TEST(DrawingResponseTest, ACautionWhenTheInputsAreNotThePresss) {
+  struct Case {
+    const char* frequency;
+    const char* impedance;
+    bool changed;
+    const char* caution;  // empty: none
+  };
+  const Case cases[] = {
+      {"10", "50", false, ""},
+      {"0.455", "600", true,
+       "遮断周波数 (Text1) が主画面では受け付けられない値です。箱の値を 600 Ω で終端して表示しています"},
+      {"10", "0.5", false,
+       "入出力インピーダンス (Text2) が主画面では受け付けられない値です。箱の値を 0.5 Ω で終端して表示しています"},
+      {"abc", "abc", false, "遮断周波数 (Text1) と入出力インピーダンス (Text2) が主画面では受け付けられない値です"},
+      {"1E308", "50", false,
+       "遮断周波数 (Text1) が主画面では受け付けられない値です。箱の値を 50 Ω で終端して表示しています"},
+      {"10", "75", true,
+       "入出力インピーダンス (Text2) が最後の計算から変わっています。箱の値を 75 Ω で終端して表示しています"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.frequency) + " MHz, " + c.impedance + " ohms");
+    DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), Ladder::SeriesFirst, "10", "50");
+    texts.frequency = c.frequency;
+    texts.impedance = c.impedance;
+    texts.impedance_changed = c.changed;
+    EXPECT_EQ(InputsCaution(texts).value_or(""), c.caution);
   }
 }
 

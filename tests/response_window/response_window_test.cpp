@@ -235,6 +235,36 @@ TEST(WindowPlaceTest, BesideTheMainWindowWhereTheScreenAllows) {
   }
 }
 
+// The header names the press and the ohms; typing inputs the main window
+// refuses brings a caution that names the ohms the boxes are drawn between,
+// and the curves stay.
+TEST_F(ResponseWindowTest, TheHeaderAndTheCautionSayWhatIsShown) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  const auto retype = [this](int box, const QString& text) {
+    TextBox(form_, box)->setFocus();
+    QTest::keyClick(TextBox(form_, box), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(TextBox(form_, box), text);
+  };
+  auto* header = window->findChild<QLabel*>(QStringLiteral("header"));
+  auto* caution = window->findChild<QLabel*>(QStringLiteral("caution"));
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(caution, nullptr);
+  EXPECT_TRUE(header->text().startsWith(QStringLiteral("ベッセル 5次 直列始まり\u3000RS = RL = 50 Ω\u3000指定の遮断周波数 10 MHz")))
+      << header->text().toStdString();
+  EXPECT_FALSE(caution->isVisible());
+  retype(1, QStringLiteral("0.455"));
+  retype(2, QStringLiteral("600"));
+  QTRY_VERIFY_WITH_TIMEOUT(caution->isVisible(), 2000);
+  EXPECT_TRUE(caution->text().endsWith(QStringLiteral("箱の値を 600 Ω で終端して表示しています")))
+      << caution->text().toStdString();
+  EXPECT_TRUE(std::holds_alternative<DrawingResponse>(window->Shown()));
+  EXPECT_TRUE(header->text().contains(QStringLiteral("RS = RL = 600 Ω")));
+  retype(1, QStringLiteral("10"));
+  retype(2, QStringLiteral("50"));
+  QTRY_VERIFY_WITH_TIMEOUT(!caution->isVisible(), 2000);
+}
+
 // The points of the boxes' |S21| curve are the library's response of a ladder
 // made of the texts in those boxes, built here on its own.
 TEST_F(ResponseWindowTest, PlotsTheLibrarysResponseOfTheBoxes) {
@@ -261,7 +291,7 @@ TEST_F(ResponseWindowTest, PlotsTheLibrarysResponseOfTheBoxes) {
   ASSERT_TRUE(sweep.has_value());
   EXPECT_EQ(db, analysis::Db(sweep->s21));
   EXPECT_NE(Curve(window, QStringLiteral("理想値 (ベッセル)")), nullptr);
-  EXPECT_TRUE(window->findChild<QLabel*>()->text().startsWith(QStringLiteral("遮断周波数 ")));
+  EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("figures"))->text().startsWith(QStringLiteral("遮断周波数 ")));
 }
 
 TEST_F(ResponseWindowTest, TypingIntoABoxChangesTheCurve) {
