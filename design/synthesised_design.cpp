@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <string>
-#include <variant>
 
 #include "calc/run_ladder_plan.h"
 #include "base/number_format.h"
@@ -41,20 +40,20 @@ Expected<std::vector<LadderPrototype>> Prototypes(Family family, int order, doub
       prototypes.push_back({l, ConstantKValues(order), 1.0});
       continue;
     }
-    const synthesis::SynthesisResult result =
+    const Expected<synthesis::Prototype> prototype =
         synthesis::Synthesize(SynthesisFamily(family), order, ratio, SynthesisLadder(l));
-    if (const auto* prototype = std::get_if<synthesis::Prototype>(&result)) {
+    if (prototype) {
       prototypes.push_back({l, prototype->g, prototype->load});
       continue;
     }
-    const auto& error = std::get<synthesis::SynthesisError>(result);
     // A form that cannot realise the ratio is left out, unless it was asked
     // for; the other form then realises it.
-    if (error.failure == synthesis::Failure::LadderCannotRealise && !ladder) continue;
-    if (error.failure == synthesis::Failure::LostPrecision) {
-      return Fail("cannot synthesise this design: " + error.message);
+    const synthesis::Failure failure = synthesis::FailureOf(prototype.error());
+    if (failure == synthesis::Failure::LadderCannotRealise && !ladder) continue;
+    if (failure == synthesis::Failure::LostPrecision) {
+      return Fail("cannot synthesise this design: ", prototype.error());
     }
-    return Fail(error.message, ErrorKind::Usage);
+    return tl::unexpected(prototype.error());
   }
   // Every ratio has a ladder that realises it; this only guards the rule.
   if (prototypes.empty()) return Fail("cannot synthesise this design: no ladder realises it");

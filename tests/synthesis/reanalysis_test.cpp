@@ -15,7 +15,6 @@
 #include <complex>
 #include <cstdio>
 #include <numbers>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -263,9 +262,9 @@ TEST_P(ReanalysisTest, LaddersHaveTheDefiningResponse) {
         if (!Realisable(defining, order, ratio, ladder)) continue;
         SCOPED_TRACE(testing::Message() << name << " order " << order << " RL/RS " << ratio
                                         << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
-        const SynthesisResult result = Synthesize(spec, order, ratio, ladder);
-        const auto* prototype = std::get_if<Prototype>(&result);
-        ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+        const Expected<Prototype> result = Synthesize(spec, order, ratio, ladder);
+        const auto* prototype = result ? &*result : nullptr;
+        ASSERT_NE(prototype, nullptr) << result.error().message;
         const auto response = analysis::Sweep(PrototypeLadder(*prototype, ladder), mhz);
         ASSERT_TRUE(response.has_value()) << response.error();
         const double dc = 4 * ratio / ((1 + ratio) * (1 + ratio));
