@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -226,6 +227,33 @@ TEST(AllPoleFormatTest, EveryOutputStatesItsScaling) {
     const auto response_json = ParseJson(Designer(args).out);
     ASSERT_TRUE(response_json.has_value());
     EXPECT_EQ(Member(*response_json, "scaling").get<std::string>(), c.statement);
+  }
+}
+
+// Everything downstream of a design takes the new families as it takes
+// the others: standard parts, losses, Monte Carlo and a Touchstone file of
+// the one ladder asked for, its comment stating the scaling.
+TEST(AllPoleFormatTest, ResponsesLossesMonteCarloAndTouchstoneTakeEveryFamily) {
+  const std::string touchstone = (std::filesystem::temp_directory_path() / "vornel-all-pole.s2p").string();
+  const std::vector<std::vector<std::string_view>> families = {
+      {"butterworth"}, {"chebyshev", "--ripple=0.5"}, {"chebyshev", "--ripple=2", "--band-edge=half-power"}, {"legendre"}};
+  for (const auto& family : families) {
+    std::vector<std::string_view> args = family;
+    args.insert(args.end(), {"7", "10", "50", "--load=75", "--ladder=shunt-first", "--standard=E24", "--response",
+                             "--points=5", "--inductor-q=80", "--capacitor-esr=0.05", "--tolerance=2", "--trials=40",
+                             "--touchstone", touchstone});
+    SCOPED_TRACE(Line(args));
+    const RunResult result = Designer(args);
+    ASSERT_EQ(result.status, kExitDone) << result.err;
+    EXPECT_NE(result.out.find("shunt-first ladder, 10 MHz, source 50 Ω, load 75 Ω, inductor Q 80"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nE24 "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Monte Carlo around the E24 values: 40 uniform trials"), std::string::npos) << result.out;
+    ASSERT_EQ(result.files.size(), 1u);
+    EXPECT_EQ(result.files[0].path, touchstone);
+    EXPECT_NE(result.files[0].contents.find("! 10 MHz, scaled by ω = 2π × f, the "), std::string::npos)
+        << result.files[0].contents;
+    EXPECT_NE(result.files[0].contents.find("[Reference]\n50 75\n"), std::string::npos) << result.files[0].contents;
   }
 }
 
