@@ -13,7 +13,7 @@ namespace vornel {
 namespace {
 
 // The synthesis's family of an all-pole design; constant-K has none.
-std::optional<synthesis::FamilySpec> AllPoleSpec(const DesignFamily& family) {
+std::optional<synthesis::FamilySpec> SynthesisFamily(const DesignFamily& family) {
   switch (family.kind) {
     case FamilyKind::Bessel: return synthesis::Family::Bessel;
     case FamilyKind::Gaussian: return synthesis::Family::Gaussian;
@@ -44,15 +44,15 @@ std::vector<double> ConstantKValues(int order) {
 // design, or why there are none.
 Expected<std::vector<LadderPrototype>> Prototypes(const DesignFamily& family, int order, double ratio,
                                                   std::optional<Ladder> ladder) {
-  const std::optional<synthesis::FamilySpec> spec = AllPoleSpec(family);
+  const std::optional<synthesis::FamilySpec> all_pole = SynthesisFamily(family);
   std::vector<LadderPrototype> prototypes;
   for (const Ladder l : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
     if (ladder && *ladder != l) continue;
-    if (!spec) {
+    if (!all_pole) {
       prototypes.push_back({l, ConstantKValues(order), 1.0});
       continue;
     }
-    const Expected<synthesis::Prototype> prototype = synthesis::Synthesize(*spec, order, ratio, SynthesisLadder(l));
+    const Expected<synthesis::Prototype> prototype = synthesis::Synthesize(*all_pole, order, ratio, SynthesisLadder(l));
     if (prototype) {
       prototypes.push_back({l, prototype->g, prototype->load});
       continue;
@@ -117,16 +117,16 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
 }
 
 std::string ResponseDefinition(const DesignFamily& family) {
-  if (const std::optional<synthesis::FamilySpec> spec = AllPoleSpec(family)) {
-    return synthesis::ResponseDefinition(*spec);
+  if (const std::optional<synthesis::FamilySpec> all_pole = SynthesisFamily(family)) {
+    return synthesis::ResponseDefinition(*all_pole);
   }
   return "image-parameter sections: half sections at both ends and full sections inside, "
          "g = 1, 2, …, 2, 1";
 }
 
 std::string BandEdgeDefinition(const DesignFamily& family) {
-  if (const std::optional<synthesis::FamilySpec> spec = AllPoleSpec(family)) {
-    return synthesis::BandEdgeDefinition(*spec);
+  if (const std::optional<synthesis::FamilySpec> all_pole = SynthesisFamily(family)) {
+    return synthesis::BandEdgeDefinition(*all_pole);
   }
   return "the image cut-off lies at ω = 1 rad/s";
 }

@@ -315,7 +315,7 @@ TEST(AllPoleResponseTest, PrintedLaddersHaveTheDefiningResponse) {
   constexpr double kTolerance = 1e-12;
   const struct {
     std::vector<std::string_view> family;  // FAMILY with its options
-    FamilySpec spec;
+    FamilySpec definition;  // the synthesis's name of the same response
   } families[] = {
       {{"butterworth"}, FamilySpec(Family::Butterworth)},
       {{"chebyshev", "--ripple=0.5"}, FamilySpec(Family::Chebyshev, 0.5, BandEdge::Ripple)},
@@ -330,11 +330,11 @@ TEST(AllPoleResponseTest, PrintedLaddersHaveTheDefiningResponse) {
     std::string_view rs, rl;
   } ends[] = {{"50", "50"}, {"50", "150"}, {"150", "50"}, {"75", "7.5"}, {"50", "500"}};
   for (const auto& f : families) {
-    const bool window = f.spec.family == Family::Bessel || f.spec.family == Family::Gaussian;
+    const bool window = f.definition.family == Family::Bessel || f.definition.family == Family::Gaussian;
     double largest = 0;
     int ladders = 0;
     for (const int order : {2, 3, 8, 9, 15, 20}) {
-      const synthesis::defining::ReferenceResponse defining(f.spec, order);
+      const synthesis::defining::ReferenceResponse defining(f.definition, order);
       for (const auto& [rs, rl] : ends) {
         if (window && order <= 9 && rs == rl) continue;  // the window's own tables
         const std::string order_text = std::to_string(order);
