@@ -131,13 +131,7 @@ std::string NormalisationText(const Design& design, const ResponseAnalysis& anal
     return "image cut-off f × 6.28 ÷ 2π = " + design_cutoff + ", half-power point " +
            (half_power ? ShortText(*half_power) + " MHz" : std::string("none")) + "; ";
   }
-  if (ScalingOf(design.family) == synthesis::Scaling::Angular) {
-    return "scaled by ω = 2π × f, " +
-           std::string(design.family.kind == FamilyKind::Chebyshev && design.family.edge == synthesis::BandEdge::Ripple
-                           ? "ripple edge"
-                           : "half-power point") +
-           " at f = " + design_cutoff + "; ";
-  }
+  if (ScalingOf(design.family) == synthesis::Scaling::Angular) return ScalingStatement(design) + "; ";
   return "normalised to cut-off = f × 6.28 ÷ 2π = " + design_cutoff + "; ";
 }
 
