@@ -22,10 +22,13 @@ enum class ErrorKind {
 };
 
 // One failure: its kind, and a message meant for the user (English, one
-// line, no full stop at the end).
+// line, no full stop at the end). `reason` is a library's own code for which
+// failure it was, for callers that tell them apart (synthesis's Failure); 0
+// when the kind and message say it all.
 struct Error {
   ErrorKind kind = ErrorKind::Range;
   std::string message;
+  int reason = 0;
 
   friend bool operator==(const Error&, const Error&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Error& error) {

@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <variant>
-
 #include "synthesis/elliptic.h"
 #include "synthesis/prototype.h"
 
@@ -17,10 +15,10 @@ namespace {
 
 void BM_Synthesize(benchmark::State& state, FamilySpec spec, double ratio, Ladder ladder) {
   for (auto _ : state) {
-    SynthesisResult result = Synthesize(spec, 20, ratio, ladder);
+    Expected<Prototype> result = Synthesize(spec, 20, ratio, ladder);
     benchmark::DoNotOptimize(result);
   }
-  if (!std::holds_alternative<Prototype>(Synthesize(spec, 20, ratio, ladder))) {
+  if (!Synthesize(spec, 20, ratio, ladder)) {
     state.SkipWithError("no design");
   }
 }
@@ -48,10 +46,10 @@ void BM_SynthesizeElliptic(benchmark::State& state, int order, StopbandGiven giv
   parameters.given = given;
   parameters.stopband = stopband;
   for (auto _ : state) {
-    EllipticResult result = SynthesizeElliptic(parameters, ratio, form);
+    Expected<EllipticPrototype> result = SynthesizeElliptic(parameters, ratio, form);
     benchmark::DoNotOptimize(result);
   }
-  if (!std::holds_alternative<EllipticPrototype>(SynthesizeElliptic(parameters, ratio, form))) {
+  if (!SynthesizeElliptic(parameters, ratio, form)) {
     state.SkipWithError("no design");
   }
 }

@@ -110,6 +110,17 @@ Status SetLoad(Options& options, std::string_view value) {
   return {};
 }
 
+Status SetBandEdge(Options& options, std::string_view value) {
+  if (value == "ripple") {
+    options.band_edge = synthesis::BandEdge::Ripple;
+  } else if (value == "half-power") {
+    options.band_edge = synthesis::BandEdge::HalfPower;
+  } else {
+    return UsageError("unknown band edge " + QuotedText(value));
+  }
+  return {};
+}
+
 // A finite number written in full ("12", "0.5", "1e3"), read the same in
 // every locale.
 std::optional<double> NumberFromText(std::string_view text) {
@@ -149,6 +160,13 @@ bool Positive(double v) { return v > 0; }
 bool NotNegative(double v) { return v >= 0; }
 // A tolerance: a part is never made 0 or negative.
 bool Tolerance(double v) { return v >= 0 && v < 100; }
+
+// The ripple's range is the synthesis's, which says so when it is left.
+Status SetRipple(Options& options, std::string_view value) {
+  return SetNumber(options.ripple_db, value, "--ripple", "a ripple from 0.01 to 3 dB", [](double v) {
+    return v >= synthesis::kMinRippleDb && v <= synthesis::kMaxRippleDb;
+  });
+}
 
 Status SetResponseTable(Options& options, std::string_view) {
   options.response.table = true;
@@ -291,6 +309,13 @@ constexpr OptionRow kOptionRows[] = {
    "load resistance RL in ohms, read as the window\nreads it: at least 1, RL/RS from 0.1 to 10\n"
    "(default: RL = RS = IMPEDANCE_OHMS); a design\nwith RL other than RS is synthesised, and\n"
    "constant-k has none", SetLoad},
+  {"--ripple",   '\0', "DB",
+   "chebyshev's passband ripple in dB, from 0.01\nto 3 (needed for chebyshev, refused for the\nother families)",
+   SetRipple},
+  {"--band-edge", '\0', "ripple|half-power",
+   "which point of a chebyshev response lies at\nFREQ_MHZ: the ripple edge, where the loss last\n"
+   "equals the ripple, as the classic tables have\nit (default), or the half-power point, the\n"
+   "-3.0103 dB point", SetBandEdge},
   {"--standard", '\0', "E12|E24|E96", "add each element's nearest standard value", SetStandard},
   {"--spice",    '\0', "",
    "print a SPICE netlist of one ladder instead (the\n"
@@ -414,13 +439,16 @@ std::string OptionColumn(const OptionRow& row) {
 
 }  // namespace
 
-std::optional<Family> FamilyFromName(std::string_view name) {
-  if (EqualsIgnoringAsciiCase(name, "bessel") || name == "ベッセル") return Family::Bessel;
-  if (EqualsIgnoringAsciiCase(name, "gaussian") || name == "ガウシャン") return Family::Gaussian;
+std::optional<FamilyKind> FamilyFromName(std::string_view name) {
+  if (EqualsIgnoringAsciiCase(name, "bessel") || name == "ベッセル") return FamilyKind::Bessel;
+  if (EqualsIgnoringAsciiCase(name, "gaussian") || name == "ガウシャン") return FamilyKind::Gaussian;
   // "定ｋ" is the caption of the order-4 button.
   if (EqualsIgnoringAsciiCase(name, "constant-k") || name == "定Ｋ" || name == "定ｋ") {
-    return Family::ConstantK;
+    return FamilyKind::ConstantK;
   }
+  if (EqualsIgnoringAsciiCase(name, "butterworth") || name == "バターワース") return FamilyKind::Butterworth;
+  if (EqualsIgnoringAsciiCase(name, "chebyshev") || name == "チェビシェフ") return FamilyKind::Chebyshev;
+  if (EqualsIgnoringAsciiCase(name, "legendre") || name == "ルジャンドル") return FamilyKind::Legendre;
   return std::nullopt;
 }
 
@@ -469,13 +497,26 @@ Expected<Options> ParseArguments(std::span<const std::string_view> args) {
   if (!family) return UsageError("unknown family " + QuotedText(operands[0]));
   const auto order = OrderFromText(operands[1]);
   if (!order) return UsageError("order must be a whole number from 2 to 20");
-  options.family = *family;
+  // Only Chebyshev has a ripple and a choice of band edge, and it has no
+  // ripple it was not given.
+  if (*family == FamilyKind::Chebyshev) {
+    if (!options.ripple_db) return UsageError("chebyshev needs --ripple DB, from 0.01 to 3");
+    options.family = DesignFamily(*family, *options.ripple_db, options.band_edge.value_or(synthesis::BandEdge::Ripple));
+  } else {
+    if (options.ripple_db || options.band_edge) {
+      return UsageError(std::string(options.ripple_db ? "--ripple" : "--band-edge") +
+                        " is for chebyshev only, not " + std::string(FamilyName(*family)));
+    }
+    options.family = *family;
+  }
   options.order = *order;
-  // A window button makes the design when its ends are equal; any other
-  // design is synthesised, and what it can realise is known once it is made.
+  // A window button makes the design when its family has buttons and its
+  // ends are equal; any other design is synthesised, and what it can realise
+  // is known once it is made.
   const std::optional<double> source = NumericValue(operands[3]);
   const bool equal_ends = !options.load || (source && *source == *options.load);
-  options.plan = equal_ends ? FindPlan(*family, *order) : nullptr;
+  const std::optional<Family> window = WindowFamily(*family);
+  options.plan = equal_ends && window ? FindPlan(*window, *order) : nullptr;
   if (options.plan && options.ladder && !Fills(options.plan->ladders, *options.ladder)) {
     return UsageError("this button does not fill the " + std::string(LadderName(*options.ladder)) +
                 " ladder");
@@ -500,8 +541,8 @@ Expected<std::string> TouchstoneFile(const Design& design, const ResponseAnalysi
   const std::string comment =
       "vornel-ladder: " + DesignName(design, analysis.ladder) + ", " +
       std::string(LadderName(analysis.ladder)) + " ladder, " + chosen->name + " values\n" +
-      RoundTripText(design.frequency) + " MHz, source " + RoundTripText(analysis.source_ohms) +
-      " ohms, load " + RoundTripText(analysis.load_ohms) + " ohms, " +
+      RoundTripText(design.frequency) + " MHz, " + ScalingStatement(design) + "\nsource " +
+      RoundTripText(analysis.source_ohms) + " ohms, load " + RoundTripText(analysis.load_ohms) + " ohms, " +
       (analysis.inductor_q ? "inductor Q " + RoundTripText(analysis.inductor_q->q) + " at " +
                                  RoundTripText(analysis.inductor_q->mhz) + " MHz, "
                            : std::string()) +
@@ -518,12 +559,15 @@ std::string HelpText() {
   std::string text = std::string(kUsageLine) +
                      R"(
 Designs an LC low-pass ladder and prints, for each ladder form, every element:
-L or C and its exact value in µH or pF. Orders 2 to 9 with equal ends are the
-window's buttons: their values come from the window's tables, and each element
-also names the box that shows it in the window and the text shown there. Every
-other design is synthesised, says so, and has neither boxes nor shown texts.
+L or C and its exact value in µH or pF. Bessel, Gaussian and constant-k
+orders 2 to 9 with equal ends are the window's buttons: their values come from
+the window's tables, and each element also names the box that shows it in the
+window and the text shown there. Every other design is synthesised, says so,
+and has neither boxes nor shown texts.
 
-  FAMILY          bessel, gaussian or constant-k (or ベッセル, ガウシャン, 定Ｋ)
+  FAMILY          bessel, gaussian, constant-k, butterworth, chebyshev or
+                  legendre (or ベッセル, ガウシャン, 定Ｋ, バターワース,
+                  チェビシェフ, ルジャンドル)
   ORDER           2 to 20
   FREQ_MHZ        cut-off frequency in MHz (constant-k: its image cut-off),
                   read as the window reads it, from 0.000001 (1 Hz) up
@@ -532,17 +576,28 @@ other design is synthesised, says so, and has neither boxes nor shown texts.
                   or 1 ohm the buttons' values are given without boxes
 
 The families:
-  bessel      the all-pole function with the reverse Bessel polynomial as
-              denominator
-  gaussian    1/|H(jω)|² = Σ_{k=0..n} ω^{2k}/k!, the maximally flat
-              approximation of a Gaussian
-  constant-k  half sections at both ends and full sections inside:
-              g = 1, 2, …, 2, 1, equal ends only
+  bessel       the all-pole function with the reverse Bessel polynomial as
+               denominator
+  gaussian     1/|H(jω)|² = Σ_{k=0..n} ω^{2k}/k!, the maximally flat
+               approximation of a Gaussian
+  constant-k   half sections at both ends and full sections inside:
+               g = 1, 2, …, 2, 1, equal ends only
+  butterworth  1/|H(jω)|² = 1 + ω^{2n}, maximally flat
+  chebyshev    1/|H(jω)|² = 1 + ε²·T_n(ω)², equal ripple in the passband,
+               ε² = 10^(ripple/10) − 1 (--ripple, --band-edge)
+  legendre     1/|H(jω)|² = 1 + L_n(ω²), the optimum-L polynomial:
+               monotonic, with the steepest fall at the band edge
 Bessel and Gaussian prototypes are scaled so that |S21|² is half its DC value
 at ω = 1 rad/s, as the window's tables are; unequal ends are realised by
-Darlington synthesis. Every design is scaled as the window scales it, with
-ω = FREQ_MHZ × 6.28 and the source resistance, so the half-power point lies at
-FREQ_MHZ × 6.28 ÷ 2π, a little below FREQ_MHZ.
+Darlington synthesis. Bessel, Gaussian and constant-k designs are scaled as
+the window scales them, with ω = FREQ_MHZ × 6.28 and the source resistance,
+so the half-power point lies at FREQ_MHZ × 6.28 ÷ 2π, a little below
+FREQ_MHZ. Butterworth, Chebyshev and Legendre designs are scaled with
+ω = 2π × FREQ_MHZ: their band edge lies exactly at FREQ_MHZ, the half-power
+point (Butterworth, Legendre, Chebyshev with --band-edge half-power) or the
+ripple edge (Chebyshev's default). Every output says which scaling it used.
+An even-order Chebyshev response peaks above its DC level, so it needs unequal
+ends: the refusal names the ratios RL/RS that realise it.
 
 Which ladder realises which load: the series-first ladder any RL ≥ RS, the
 shunt-first one any RL ≤ RS, and at odd orders each also the other side (as
@@ -582,9 +637,10 @@ sweep's ends as given and the frequencies between to 12 digits.
 
 Exit status: 0 done; 1 a design whose values lie beyond the double range in
 the asked form or that cannot be analysed, or output not writable; 2 usage
-error, including FREQ_MHZ or IMPEDANCE_OHMS out of range, an order or a
-ratio RL/RS out of range, a constant-k design with unequal ends, a ladder that
-cannot realise the ratio, and a plot or Touchstone file in a folder that
+error, including FREQ_MHZ or IMPEDANCE_OHMS out of range, an order, a
+ratio RL/RS or a ripple out of range, a constant-k design with unequal ends,
+an even-order chebyshev design whose ratio cannot carry its peak, a ladder
+that cannot realise the ratio, and a plot or Touchstone file in a folder that
 cannot take it. Nothing goes to standard output unless the status is 0. Files
 are written under temporary names and renamed only once standard output is
 written too: a run that fails keeps none of them.

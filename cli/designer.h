@@ -14,6 +14,7 @@
 #include "base/expected.h"
 #include "calc/ladder_plan.h"
 #include "cli/output_formats.h"
+#include "design/design.h"
 #include "cli/plot_loader.h"
 #include "cli/response_options.h"
 #include "parts/standard_values.h"
@@ -38,9 +39,11 @@ struct Options {
   const LadderPlan* plan = nullptr;  // the button of FAMILY and ORDER; nullptr when synthesised
   std::string_view frequency;        // FREQ_MHZ, as typed
   std::string_view impedance;        // IMPEDANCE_OHMS, as typed
-  Family family = Family::Bessel;    // FAMILY
+  DesignFamily family;               // FAMILY, with --ripple and --band-edge for Chebyshev
   int order = 0;                     // ORDER
   std::optional<double> load;        // --load, ohms: at least 1 and finite
+  std::optional<double> ripple_db;   // --ripple, dB: Chebyshev only
+  std::optional<synthesis::BandEdge> band_edge;  // --band-edge: Chebyshev only
   Format format = Format::Table;
   bool format_given = false;  // --format was given, even as table
   bool spice = false;
@@ -49,9 +52,11 @@ struct Options {
   ResponseOptions response;
 };
 
-// The family of "bessel", "gaussian", "constant-k" (ASCII letters in either
-// case) or of the captions "ベッセル", "ガウシャン", "定Ｋ", "定ｋ".
-[[nodiscard]] std::optional<Family> FamilyFromName(std::string_view name);
+// The family of "bessel", "gaussian", "constant-k", "butterworth",
+// "chebyshev", "legendre" (ASCII letters in either case), of the captions
+// "ベッセル", "ガウシャン", "定Ｋ", "定ｋ", or of "バターワース", "チェビシェフ",
+// "ルジャンドル".
+[[nodiscard]] std::optional<FamilyKind> FamilyFromName(std::string_view name);
 
 // Reads the arguments after the program name. Options may stand before,
 // between or after the four operands; "--" ends the options. An option is

@@ -27,15 +27,14 @@ std::string CommandText(const Design& design) {
   return design.plan ? CommandName(design.plan->button) : "";
 }
 
-// "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω": the ends are
-// named apart only when they differ.
+// "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω; scaled by …":
+// the ends are named apart only when they differ.
 std::string SynthesisedTitle(const Design& design) {
-  std::string title = std::string(FamilyName(design.family)) + " order " +
-                      std::to_string(design.order) + ", synthesised, " +
+  std::string title = FamilyTitle(design.family, design.order) + ", synthesised, " +
                       RoundTripText(design.frequency) + " MHz, " +
                       RoundTripText(design.impedance) + " Ω";
   if (design.load_ohms) title += " into " + RoundTripText(*design.load_ohms) + " Ω";
-  return title + "\n";
+  return title + "; " + ScalingStatement(design) + "\n";
 }
 
 }  // namespace
@@ -66,7 +65,8 @@ std::string FormatTable(const Design& design, std::optional<Series> series) {
   } else if (design.plan) {
     out += std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandText(design) + "), " +
-           RoundTripText(design.frequency) + " MHz, " + RoundTripText(design.impedance) + " Ω\n";
+           RoundTripText(design.frequency) + " MHz, " + RoundTripText(design.impedance) + " Ω; " +
+           ScalingStatement(design) + "\n";
   }
   return out + io::AlignedColumns(rows);
 }
@@ -96,10 +96,15 @@ std::string FormatCsv(const Design& design, std::optional<Series> series) {
 std::string FormatJson(const Design& design, std::optional<Series> series) {
   Json json = Json::object();
   if (design.synthesised) {
-    json["family"] = FamilyName(design.family);
+    json["family"] = FamilyName(design.family.kind);
+    if (design.family.kind == FamilyKind::Chebyshev) {
+      json["ripple_db"] = design.family.ripple_db;
+      json["band_edge"] = design.family.edge == synthesis::BandEdge::Ripple ? "ripple" : "half-power";
+    }
     json["order"] = design.order;
     json["synthesised"] = true;
     json["response"] = ResponseDefinition(design.family);
+    json["band_edge_definition"] = BandEdgeDefinition(design.family);
     json["normalisation"] = Normalisation(design.family);
   } else if (design.plan) {
     json["family"] = FamilyName(design.plan->family);
@@ -107,6 +112,8 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
     json["button"] = CommandText(design);
   }
   json["frequency_mhz"] = design.frequency;
+  json["scaling"] = ScalingStatement(design);
+  json["band_edge_mhz"] = ScaledEdgeMhz(design);
   json["impedance_ohms"] = design.impedance;
   if (design.synthesised) {
     json["load_ohms"] = LoadOhms(design);

@@ -22,8 +22,7 @@ std::string_view DistributionName(analysis::Distribution d) {
 }
 
 bool ConstantK(const Design& design) {
-  return (design.plan ? design.plan->family : design.family) == Family::ConstantK &&
-         (design.plan || design.synthesised);
+  return (design.plan || design.synthesised) && design.family.kind == FamilyKind::ConstantK;
 }
 
 // What the table calls a cut-off: a constant-K design's is its half-power
@@ -101,10 +100,7 @@ std::string DesignName(const Design& design, Ladder ladder) {
     return std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandName(design.plan->button) + ")";
   }
-  if (design.synthesised) {
-    return std::string(FamilyName(design.family)) + " order " + std::to_string(design.order) +
-           ", synthesised";
-  }
+  if (design.synthesised) return FamilyTitle(design.family, design.order) + ", synthesised";
   return "a ladder of " + std::to_string(LadderElements(design, ladder).size()) + " elements";
 }
 
@@ -127,14 +123,15 @@ std::string LossText(const ResponseAnalysis& analysis) {
 }
 
 std::string NormalisationText(const Design& design, const ResponseAnalysis& analysis) {
-  const std::string design_cutoff = ShortText(DesignCutoffMhz(design.frequency)) + " MHz";
+  if (!design.plan && !design.synthesised) return {};
+  const std::string design_cutoff = ShortText(ScaledEdgeMhz(design)) + " MHz";
   if (ConstantK(design)) {
     const std::optional<double> half_power =
         analysis.sets.empty() ? std::nullopt : analysis.sets.front().result.figures.cutoff_mhz;
     return "image cut-off f × 6.28 ÷ 2π = " + design_cutoff + ", half-power point " +
            (half_power ? ShortText(*half_power) + " MHz" : std::string("none")) + "; ";
   }
-  if (!design.plan) return {};
+  if (ScalingOf(design.family) == synthesis::Scaling::Angular) return ScalingStatement(design) + "; ";
   return "normalised to cut-off = f × 6.28 ÷ 2π = " + design_cutoff + "; ";
 }
 
@@ -147,6 +144,8 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
   if (ConstantK(design)) {
     const std::string normalisation = NormalisationText(design, analysis);
     out += normalisation.substr(0, normalisation.size() - 2) + "\n";
+  } else if (design.plan || design.synthesised) {
+    out += ScalingStatement(design) + "\n";
   }
   out += "\n" + SetFigures(design, analysis);
   for (const OmittedSet& o : analysis.omitted) out += o.name + ": not analysed, " + o.reason + "\n";
@@ -199,8 +198,16 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
     json["family"] = FamilyName(design.plan->family);
     json["order"] = design.plan->order;
     json["button"] = CommandName(design.plan->button);
+  } else if (design.synthesised) {
+    json["family"] = FamilyName(design.family.kind);
+    json["order"] = design.order;
+    json["synthesised"] = true;
   }
   json["frequency_mhz"] = design.frequency;
+  if (design.plan || design.synthesised) {
+    json["scaling"] = ScalingStatement(design);
+    json["band_edge_mhz"] = ScaledEdgeMhz(design);
+  }
   if (ConstantK(design)) json["image_cutoff_mhz"] = DesignCutoffMhz(design.frequency);
   json["ladder"] = LadderName(analysis.ladder);
   json["source_ohms"] = analysis.source_ohms;

@@ -5,12 +5,27 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/number_format.h"
 #include "base/units.h"
 
 namespace vornel::cli {
 namespace {
+
+// `text` with its Greek and mathematical signs spelt out, as a netlist keeps
+// to ASCII: "ω = 2π × f" becomes "omega = 2 pi x f".
+std::string AsciiText(std::string text) {
+  for (const auto& [sign, ascii] : {std::pair<std::string_view, std::string_view>{"ω", "omega"},
+                                    {"2π", "2 pi"}, {"×", "x"}}) {
+    for (std::size_t at = text.find(sign); at != std::string::npos; at = text.find(sign, at + ascii.size())) {
+      text.replace(at, sign.size(), ascii);
+    }
+  }
+  return text;
+}
 
 // A value a simulator can take as it is: finite, positive and not subnormal.
 bool IsUsable(double value) {
@@ -85,8 +100,7 @@ Expected<std::string> SpiceNetlist(const Design& design, Ladder ladder) {
 
   std::string out = "* vornel-ladder: ";
   if (design.synthesised) {
-    out += std::string(FamilyName(design.family)) + " order " + std::to_string(design.order) +
-           " (synthesised), ";
+    out += FamilyTitle(design.family, design.order) + " (synthesised), ";
   } else if (design.plan) {
     out += std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + ", ";
@@ -95,6 +109,7 @@ Expected<std::string> SpiceNetlist(const Design& design, Ladder ladder) {
          " MHz, " + r + " ohms";
   if (design.load_ohms) out += " into " + RoundTripText(*design.load_ohms) + " ohms";
   out += "\n";
+  if (design.synthesised || design.plan) out += "* " + AsciiText(ScalingStatement(design)) + "\n";
   if (!elements.empty() && elements.front().standard) {
     out += "* element values rounded to the nearest standard value\n";
   }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/number_format.h"
 #include "base/quoted_text.h"
 #include "calc/number_text.h"
 #include "calc/run_ladder_plan.h"
+#include "design/plan_ladder.h"
 
 namespace vornel {
 
@@ -138,6 +140,60 @@ std::optional<ValueSet> ValueSetFromName(std::string_view name) {
     if (name == ValueSetName(s)) return s;
   }
   return std::nullopt;
+}
+
+std::optional<Family> WindowFamily(FamilyKind kind) {
+  switch (kind) {
+    case FamilyKind::Bessel: return Family::Bessel;
+    case FamilyKind::Gaussian: return Family::Gaussian;
+    case FamilyKind::ConstantK: return Family::ConstantK;
+    case FamilyKind::Butterworth:
+    case FamilyKind::Chebyshev:
+    case FamilyKind::Legendre: break;
+  }
+  return std::nullopt;
+}
+
+synthesis::Scaling ScalingOf(const DesignFamily& family) {
+  return WindowFamily(family.kind) ? synthesis::Scaling::Window : synthesis::Scaling::Angular;
+}
+
+std::string_view FamilyName(FamilyKind kind) {
+  if (const std::optional<Family> window = WindowFamily(kind)) return FamilyName(*window);
+  switch (kind) {
+    case FamilyKind::Butterworth: return "butterworth";
+    case FamilyKind::Chebyshev: return "chebyshev";
+    case FamilyKind::Legendre: return "legendre";
+    default: break;
+  }
+  return {};
+}
+
+std::string FamilyTitle(const DesignFamily& family, int order) {
+  std::string title = std::string(FamilyName(family.kind)) + " order " + std::to_string(order);
+  if (family.kind == FamilyKind::Chebyshev) {
+    title += ", " + RoundTripText(family.ripple_db) + " dB ripple, " +
+             (family.edge == synthesis::BandEdge::Ripple ? "ripple edge" : "half-power edge");
+  }
+  return title;
+}
+
+double ScaledEdgeMhz(const Design& design) {
+  return ScalingOf(design.family) == synthesis::Scaling::Window ? DesignCutoffMhz(design.frequency)
+                                                                 : design.frequency;
+}
+
+std::string ScalingStatement(const Design& design) {
+  // What lies at ω: the image cut-off of constant-K sections, Chebyshev's
+  // ripple edge when asked for, else the half-power point.
+  std::string_view edge = "the half-power point";
+  if (design.family.kind == FamilyKind::ConstantK) edge = "the image cut-off";
+  if (design.family.kind == FamilyKind::Chebyshev && design.family.edge == synthesis::BandEdge::Ripple) {
+    edge = "the ripple edge";
+  }
+  const bool window = ScalingOf(design.family) == synthesis::Scaling::Window;
+  return std::string("scaled by ") + (window ? "ω = f × 6.28, " : "ω = 2π × f, ") + std::string(edge) +
+         " at " + (window ? ShortText(ScaledEdgeMhz(design)) : RoundTripText(design.frequency)) + " MHz";
 }
 
 std::string_view FamilyName(Family family) {

@@ -15,6 +15,7 @@
 #include "calc/ladder_plan.h"
 #include "calc/run_ladder_plan.h"
 #include "parts/standard_values.h"
+#include "synthesis/family.h"
 
 namespace vornel {
 
@@ -50,6 +51,35 @@ struct DesignedElement {
   std::optional<StandardValue> standard;  // in µH or pF, when a series was asked for
 };
 
+// Every family vornel-ladder designs: the window's three, and the all-pole
+// families that only the synthesis makes.
+enum class FamilyKind { Bessel, Gaussian, ConstantK, Butterworth, Chebyshev, Legendre };
+
+// A family with what it needs to be named in full: Chebyshev's ripple and
+// which of its points lies at the band edge.
+struct DesignFamily {
+  FamilyKind kind = FamilyKind::Bessel;
+  double ripple_db = 0;                                    // Chebyshev only
+  synthesis::BandEdge edge = synthesis::BandEdge::Ripple;  // Chebyshev only
+
+  constexpr DesignFamily() = default;
+  // Implicit, so that a kind or a window family reads as one.
+  constexpr DesignFamily(FamilyKind k) : kind(k) {}
+  constexpr DesignFamily(Family window)
+      : kind(window == Family::Bessel     ? FamilyKind::Bessel
+             : window == Family::Gaussian ? FamilyKind::Gaussian
+                                          : FamilyKind::ConstantK) {}
+  constexpr DesignFamily(FamilyKind k, double ripple, synthesis::BandEdge band_edge)
+      : kind(k), ripple_db(ripple), edge(band_edge) {}
+};
+
+// The window's family of `kind`; nullopt for a family no button makes.
+[[nodiscard]] std::optional<Family> WindowFamily(FamilyKind kind);
+
+// How a design of `family` is scaled: the window's ω = f × 6.28 for the
+// window's families, ω = 2π·f for the others.
+[[nodiscard]] synthesis::Scaling ScalingOf(const DesignFamily& family);
+
 // The normalised prototype behind one ladder of a synthesised design: a
 // 1-ohm source and a cut-off of 1 rad/s.
 struct LadderPrototype {
@@ -64,7 +94,7 @@ struct Design {
   double impedance = 0.0;                 // ohms, as read from the impedance text: the source, RS
   std::vector<DesignedElement> elements;  // filled ladders in window order, positions ascending
   bool synthesised = false;               // no window button makes this design
-  Family family = Family::Bessel;
+  DesignFamily family;
   int order = 0;
   std::optional<double> load_ohms;        // RL when it differs from the impedance
   std::vector<LadderPrototype> prototypes;  // a synthesised design's, one per ladder it holds
@@ -133,5 +163,20 @@ void AddStandardValues(Design& design, Series series);
 
 // "bessel", "gaussian" or "constant-k".
 [[nodiscard]] std::string_view FamilyName(Family family);
+
+// "bessel", "gaussian", "constant-k", "butterworth", "chebyshev" or "legendre".
+[[nodiscard]] std::string_view FamilyName(FamilyKind kind);
+
+// "bessel order 5", or with Chebyshev's parameters "chebyshev order 5,
+// 0.5 dB ripple, ripple edge" (or "half-power edge").
+[[nodiscard]] std::string FamilyTitle(const DesignFamily& family, int order);
+
+// The cut-off frequency of `design` in MHz, the point its scaling puts at
+// ω: f × 6.28 ÷ 2π for the window's families, f itself for the others.
+[[nodiscard]] double ScaledEdgeMhz(const Design& design);
+
+// How `design` was scaled, in words: "scaled by ω = f × 6.28, the half-power
+// point at 9.99493 MHz" or "scaled by ω = 2π × f, the band edge at 10 MHz".
+[[nodiscard]] std::string ScalingStatement(const Design& design);
 
 }  // namespace vornel

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Designs that no window button makes: orders 10 to 20, and Bessel or
-// Gaussian ladders whose load differs from the source. Bessel and Gaussian
-// prototypes come from the synthesis library, constant-K ones continue the
-// window's pattern 1, 2, …, 2, 1; every element is then scaled exactly as
-// the window scales its tables, with the source resistance.
+// Designs that no window button makes: orders 10 to 20, ladders whose load
+// differs from the source, and the all-pole families the window has no
+// buttons for (Butterworth, Chebyshev, Legendre). Every all-pole prototype
+// comes from the synthesis library, constant-K ones continue the window's
+// pattern 1, 2, …, 2, 1; every element is then scaled with the source
+// resistance and the family's ω: the window's f × 6.28 for Bessel, Gaussian
+// and constant-K, so that a design beyond the buttons continues their
+// tables, and 2π·f for the others, their band edge exactly at f.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "calc/ladder_plan.h"
@@ -25,17 +29,24 @@ inline constexpr int kMaxDesignOrder = 20;
 // resistance when none), with only `ladder` when one is given, else every
 // ladder that can realise it. Fails as DesignInputs, when a value lies beyond
 // the double range, or with a usage error for a load-to-source ratio outside
-// 0.1..10, a constant-K design with unequal ends, or a ladder that cannot
-// realise the ratio (the message names the one that can).
-[[nodiscard]] Expected<Design> SynthesiseLadder(Family family, int order, std::string_view frequency,
-                                             std::string_view impedance,
-                                             std::optional<double> load_ohms,
-                                             std::optional<Ladder> ladder);
+// 0.1..10, a Chebyshev ripple outside 0.01..3 dB, a constant-K design with
+// unequal ends, an even-order Chebyshev whose ratio cannot carry its peak
+// (the message names the ratios that can), or a ladder that cannot realise
+// the ratio (the message names the one that can).
+[[nodiscard]] Expected<Design> SynthesiseLadder(const DesignFamily& family, int order,
+                                                std::string_view frequency, std::string_view impedance,
+                                                std::optional<double> load_ohms,
+                                                std::optional<Ladder> ladder);
 
-// What the family's prototype realises, in one line of text.
-[[nodiscard]] std::string_view ResponseDefinition(Family family);
+// What the family's prototype realises, in one line of text, with
+// Chebyshev's ripple and ε² written out.
+[[nodiscard]] std::string ResponseDefinition(const DesignFamily& family);
+
+// Which point of the family's normalised prototype lies at ω = 1 rad/s, in
+// one line of text.
+[[nodiscard]] std::string BandEdgeDefinition(const DesignFamily& family);
 
 // How the family's prototype is normalised and scaled, in one line of text.
-[[nodiscard]] std::string_view Normalisation(Family family);
+[[nodiscard]] std::string Normalisation(const DesignFamily& family);
 
 }  // namespace vornel

@@ -384,7 +384,9 @@ std::vector<double> PreferredOrder(const std::vector<double>& ascending, bool ev
   return order;
 }
 
-SynthesisError Refuse(Failure failure, std::string message) { return {failure, std::move(message)}; }
+tl::unexpected<Error> Refuse(Failure failure, std::string message) {
+  return tl::unexpected(SynthesisFailure(failure, std::move(message)));
+}
 
 // 10·log10(1 + x), the loss in dB of a power ratio 1 + x.
 double LossDb(double x) { return 10 / std::numbers::ln10 * std::log1p(x); }
@@ -406,7 +408,7 @@ double EvenEdge(int n, EllipticType type, const Modulus& m) {
 }
 
 // The characteristic function of `parameters`, or why there is none.
-std::variant<Characteristic, SynthesisError> Characterise(const EllipticParameters& parameters) {
+Expected<Characteristic> Characterise(const EllipticParameters& parameters) {
   const int n = parameters.order;
   if (n < kMinEllipticOrder || n > kMaxEllipticOrder) {
     return Refuse(Failure::OrderOutOfRange, "order must be a whole number from " + std::to_string(kMinEllipticOrder) +
@@ -503,7 +505,7 @@ std::variant<Characteristic, SynthesisError> Characterise(const EllipticParamete
       highest.given = StopbandGiven::Attenuation;
       highest.stopband = kMaxStopbandDb;
       const auto at_highest = Characterise(highest);
-      const auto* h = std::get_if<Characteristic>(&at_highest);
+      const Characteristic* h = at_highest ? &*at_highest : nullptr;
       return Refuse(Failure::StopbandOutOfRange,
                     "at order " + std::to_string(n) + " with " + NumberText(ap) +
                         " dB ripple the stopband edge must be at most " + NumberText(h ? StopbandEdge(*h) : ws) +
@@ -535,16 +537,17 @@ EllipticResponse ResponseOf(const EllipticParameters& parameters, const Characte
 
 }  // namespace
 
-EllipticResponseResult EllipticDefiningResponse(const EllipticParameters& parameters) {
-  auto characterised = Characterise(parameters);
-  if (auto* error = std::get_if<SynthesisError>(&characterised)) return std::move(*error);
-  return ResponseOf(parameters, std::get<Characteristic>(characterised));
+Expected<EllipticResponse> EllipticDefiningResponse(const EllipticParameters& parameters) {
+  const Expected<Characteristic> characterised = Characterise(parameters);
+  if (!characterised) return tl::unexpected(characterised.error());
+  return ResponseOf(parameters, *characterised);
 }
 
-EllipticResult SynthesizeElliptic(const EllipticParameters& parameters, double load_ratio, EllipticForm form) {
-  auto characterised = Characterise(parameters);
-  if (auto* error = std::get_if<SynthesisError>(&characterised)) return std::move(*error);
-  const Characteristic& c = std::get<Characteristic>(characterised);
+Expected<EllipticPrototype> SynthesizeElliptic(const EllipticParameters& parameters, double load_ratio,
+                                               EllipticForm form) {
+  const Expected<Characteristic> characterised = Characterise(parameters);
+  if (!characterised) return tl::unexpected(characterised.error());
+  const Characteristic& c = *characterised;
   if (!std::isfinite(load_ratio)) {
     return Refuse(Failure::RatioOutOfRange, "the load-to-source ratio RL/RS must be a finite number from 0.1 to 10");
   }

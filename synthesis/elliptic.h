@@ -51,7 +51,6 @@
 // elliptic ladder's at orders up to 15.
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "synthesis/branches.h"
@@ -119,15 +118,13 @@ struct EllipticPrototype {
   EllipticResponse response;
 };
 
-using EllipticResponseResult = std::variant<EllipticResponse, SynthesisError>;
-using EllipticResult = std::variant<EllipticPrototype, SynthesisError>;
 
 // The response of `parameters`, or why there is none: an order, ripple or
 // stopband out of range (checked in that order; an As not above Ap or a ωs
 // not above 1 among them, a stopband edge too close to the passband edge
 // (kMinComplementSquared), and a stopband edge so far out that the
 // attenuation it gives exceeds 200 dB: the refusal names the limit).
-[[nodiscard]] EllipticResponseResult EllipticDefiningResponse(const EllipticParameters& parameters);
+[[nodiscard]] Expected<EllipticResponse> EllipticDefiningResponse(const EllipticParameters& parameters);
 
 // The `form` ladder realising `parameters` between a 1-ohm source and a load of
 // `load_ratio` ohms (0.1..10), or why there is none: the refusals of
@@ -135,8 +132,8 @@ using EllipticResult = std::variant<EllipticPrototype, SynthesisError>;
 // close to 1 (RatioNotRealisable, naming the ratios that realise it), and a
 // response that no order of the zeros realises with positive elements
 // (ElementsNotPositive).
-[[nodiscard]] EllipticResult SynthesizeElliptic(const EllipticParameters& parameters, double load_ratio,
-                                                EllipticForm form);
+[[nodiscard]] Expected<EllipticPrototype> SynthesizeElliptic(const EllipticParameters& parameters,
+                                                           double load_ratio, EllipticForm form);
 
 // What the response realises, in one line of text, with ε², c and the zeros
 // written out.

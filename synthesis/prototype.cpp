@@ -20,8 +20,8 @@ namespace {
 // keeps it within 1.5e-12 over the whole range of orders and ratios.
 constexpr double kTailTolerance = 1e-6;
 
-[[nodiscard]] SynthesisError Refuse(Failure failure, std::string message) {
-  return {failure, std::move(message)};
+[[nodiscard]] tl::unexpected<Error> Refuse(Failure failure, std::string message) {
+  return tl::unexpected(SynthesisFailure(failure, std::move(message)));
 }
 
 // Whether position `k` (from 1) of a ladder whose position 1 is a series
@@ -126,7 +126,12 @@ std::string UnrealisableRatio(const FamilySpec& spec, int order, const AllPoleRe
 
 }  // namespace
 
-SynthesisResult Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder) {
+Error SynthesisFailure(Failure failure, std::string message) {
+  const ErrorKind kind = failure == Failure::LostPrecision ? ErrorKind::Range : ErrorKind::Usage;
+  return Error{kind, std::move(message), static_cast<int>(failure)};
+}
+
+Expected<Prototype> Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder) {
   if (order < kMinOrder || order > kMaxOrder) {
     return Refuse(Failure::OrderOutOfRange,
                   "order must be a whole number from 2 to 20 (got " + std::to_string(order) + ")");

@@ -39,9 +39,9 @@
 // is left by order 12. The list is then reversed.
 
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/expected.h"
 #include "synthesis/all_pole.h"
 
 namespace vornel::synthesis {
@@ -66,8 +66,9 @@ struct Prototype {
   ReflectionZeros zeros = ReflectionZeros::LeftHalfPlane;
 };
 
+// Why a synthesis was refused, carried as the Error's reason (FailureOf).
 enum class Failure {
-  OrderOutOfRange,
+  OrderOutOfRange = 1,
   RatioOutOfRange,
   RippleOutOfRange,     // a Chebyshev ripple outside kMinRippleDb..kMaxRippleDb
   RatioNotRealisable,   // no ladder realises the response with this load (even-order Chebyshev)
@@ -77,17 +78,18 @@ enum class Failure {
   ElementsNotPositive,  // no order of an elliptic ladder's zeros gives positive elements
 };
 
-struct SynthesisError {
-  Failure failure;
-  std::string message;  // one lowercase sentence without a final full stop
-};
+// The Error of `failure`: a usage error, for inputs that no ladder of this
+// synthesis realises, except LostPrecision, a range error; `message` is one
+// lowercase sentence without a final full stop.
+[[nodiscard]] Error SynthesisFailure(Failure failure, std::string message);
 
-using SynthesisResult = std::variant<Prototype, SynthesisError>;
+// Which failure an Error of this library's syntheses reports.
+[[nodiscard]] constexpr Failure FailureOf(const Error& error) { return static_cast<Failure>(error.reason); }
 
 // The `ladder` prototype of `spec` at `order` (2..20) for the load-to-source
 // ratio `load_ratio` = RL ÷ RS (0.1..10), or why there is none. The failures
 // are checked in the order of Failure's values; RatioNotRealisable names the
 // ratios that do realise the response, LadderCannotRealise the other ladder.
-[[nodiscard]] SynthesisResult Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder);
+[[nodiscard]] Expected<Prototype> Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder);
 
 }  // namespace vornel::synthesis

@@ -270,18 +270,28 @@ TEST(DesignTest, RowsFollowTheLadderPositions) {
 TEST(ParseArgumentsTest, FamiliesAndTheirCaptions) {
   const struct {
     std::string_view name;
-    std::optional<Family> expect;
+    std::optional<FamilyKind> expect;
   } cases[] = {
-      {"bessel", Family::Bessel},
-      {"Bessel", Family::Bessel},
-      {"ベッセル", Family::Bessel},
-      {"gaussian", Family::Gaussian},
-      {"ガウシャン", Family::Gaussian},
-      {"constant-k", Family::ConstantK},
-      {"定Ｋ", Family::ConstantK},
-      {"定ｋ", Family::ConstantK},
+      {"bessel", FamilyKind::Bessel},
+      {"Bessel", FamilyKind::Bessel},
+      {"ベッセル", FamilyKind::Bessel},
+      {"gaussian", FamilyKind::Gaussian},
+      {"ガウシャン", FamilyKind::Gaussian},
+      {"constant-k", FamilyKind::ConstantK},
+      {"定Ｋ", FamilyKind::ConstantK},
+      {"定ｋ", FamilyKind::ConstantK},
       {"定K", std::nullopt},
-      {"chebyshev", std::nullopt},
+      {"butterworth", FamilyKind::Butterworth},
+      {"BUTTERWORTH", FamilyKind::Butterworth},
+      {"バターワース", FamilyKind::Butterworth},
+      {"chebyshev", FamilyKind::Chebyshev},
+      {"ChebySHEV", FamilyKind::Chebyshev},
+      {"チェビシェフ", FamilyKind::Chebyshev},
+      {"legendre", FamilyKind::Legendre},
+      {"Legendre", FamilyKind::Legendre},
+      {"ルジャンドル", FamilyKind::Legendre},
+      {"chebychev", std::nullopt},
+      {"butterworth ", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // the measured response must show the cut-off the design promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -239,6 +240,149 @@ INSTANTIATE_TEST_SUITE_P(BesselAndGaussian, SynthesisedNetlistTest,
                                            SynthesisedCase{"bessel", 9, 50, 100},
                                            SynthesisedCase{"gaussian", 9, 50, 100}),
                          [](const auto& info) { return SynthesisedName(info.param); });
+
+// Butterworth, Chebyshev and Legendre ladders as vornel-ladder writes them,
+// scaled by ω = 2π·f so that their band edge lies at f itself: ngspice
+// finds the edge within 0.01 % of f (the half-power point, or Chebyshev's
+// ripple edge where the loss last equals the ripple), Chebyshev's passband
+// ripple within 0.001 dB of the asked one, and at 1 Hz the mismatch loss
+// 10·log10((RS + RL)² ÷ (4·RS·RL)) within 0.001 dB. Levels are the power
+// gain P_load ÷ P_available = |V(out)|² · RS ÷ RL of the 2 V source.
+struct AllPoleCase {
+  std::string family;  // as named on the command line
+  double ripple_db;    // Chebyshev's, else 0
+  bool half_power;     // Chebyshev's --band-edge half-power
+  int order;
+  int source_ohms;
+  int load_ohms;
+  Ladder ladder;
+};
+
+std::string AllPoleName(const AllPoleCase& c) {
+  std::string name = c.family;
+  if (c.family == "chebyshev") {
+    name += c.half_power ? "HalfPower" : "Ripple";
+    name += std::to_string(static_cast<int>(c.ripple_db * 10)) + "tenthdB";
+  }
+  return name + std::to_string(c.order) + "_" + std::to_string(c.source_ohms) + "ohmInto" +
+         std::to_string(c.load_ohms) + "ohm_" + (c.ladder == Ladder::SeriesFirst ? "SeriesFirst" : "ShuntFirst");
+}
+
+void PrintTo(const AllPoleCase& c, std::ostream* os) { *os << AllPoleName(c); }
+
+// The least RL/RS ≥ 1 an even-order Chebyshev needs, coth²(β ÷ 4) with
+// β = ln coth(ripple·ln 10 ÷ 40) (1 for every other response).
+double LeastRatio(const AllPoleCase& c) {
+  if (c.family != "chebyshev" || c.order % 2 == 1) return 1;
+  const double beta = std::log(1 / std::tanh(c.ripple_db * std::log(10.0) / 40));
+  const double coth = 1 / std::tanh(beta / 4);
+  return coth * coth;
+}
+
+// Orders 3, 8 and 15, RL/RS of 1, 3 and 1/3, both ladders, wherever they
+// realise the response: at even orders a ladder only on its own side of 1,
+// and an even-order Chebyshev only beyond its least ratio.
+std::vector<AllPoleCase> AllPoleCases() {
+  const struct {
+    std::string family;
+    double ripple_db;
+    bool half_power;
+  } families[] = {{"butterworth", 0, false}, {"chebyshev", 0.5, false}, {"chebyshev", 1, true}, {"legendre", 0, false}};
+  std::vector<AllPoleCase> cases;
+  for (const auto& f : families) {
+    for (const int order : {3, 8, 15}) {
+      for (const auto& [rs, rl] : {std::pair{50, 50}, std::pair{50, 150}, std::pair{150, 50}}) {
+        for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
+          const AllPoleCase c{f.family, f.ripple_db, f.half_power, order, rs, rl, ladder};
+          const double ratio = static_cast<double>(rl) / rs;
+          if (order % 2 == 0) {
+            if (ladder == Ladder::SeriesFirst ? ratio < 1 : ratio > 1) continue;
+            if (std::max(ratio, 1 / ratio) < LeastRatio(c)) continue;
+          }
+          cases.push_back(c);
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+// The rows (hertz, dB) ngspice wrote to `path`.
+std::vector<Point> Rows(const std::string& path) {
+  std::vector<Point> points;
+  for (const auto& row : testing::WrdataRows(path, 2)) points.push_back({row[0], row[1]});
+  return points;
+}
+
+class AllPoleNetlistTest : public ::testing::TestWithParam<AllPoleCase> {};
+
+TEST_P(AllPoleNetlistTest, BandEdgeRippleAndDcLevelAreTheDesigns) {
+  const AllPoleCase& c = GetParam();
+  const TempDir dir;
+  std::vector<std::string> args{VORNEL_LADDER_PATH, "--spice", "--ladder", std::string(LadderName(c.ladder)),
+                                c.family, std::to_string(c.order), "10", std::to_string(c.source_ohms),
+                                "--load", std::to_string(c.load_ohms)};
+  if (c.family == "chebyshev") {
+    char ripple[16];
+    std::snprintf(ripple, sizeof ripple, "%g", c.ripple_db);
+    args.insert(args.end(), {"--ripple", ripple, "--band-edge", c.half_power ? "half-power" : "ripple"});
+  }
+  const ProcessResult exported = RunProcess(args, dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+
+  const double edge_hz = kMegahertz * 1e6;
+  const bool chebyshev = c.family == "chebyshev";
+  // Chebyshev's ripple edge: f itself, or for a half-power edge f ÷
+  // cosh(arccosh(1/ε) ÷ n), where ε²·Tn² reaches 1.
+  const double epsilon = std::sqrt(std::pow(10.0, c.ripple_db / 10) - 1);
+  const double ripple_edge_hz =
+      chebyshev && c.half_power ? edge_hz / std::cosh(std::acosh(1 / epsilon) / c.order) : edge_hz;
+  char commands[512];
+  std::snprintf(commands, sizeof commands,
+                "set wr_singlescale\nac lin 2 1 2\nwrdata %s vdb(out)\nac lin 2001 %.17g %.17g\nwrdata %s vdb(out)\n"
+                "ac lin 20001 1 %.17g\nwrdata %s vdb(out)\n",
+                dir.File("dc.txt").c_str(), 0.99 * edge_hz, 1.01 * edge_hz, dir.File("edge.txt").c_str(),
+                ripple_edge_hz * (1 - 1e-6), dir.File("pass.txt").c_str());
+  ASSERT_TRUE(testing::RunNgspice(testing::WithControl(exported.out, commands), dir));
+  const std::vector<Point> dc = Rows(dir.File("dc.txt")), edge = Rows(dir.File("edge.txt")),
+                           pass = Rows(dir.File("pass.txt"));
+  ASSERT_FALSE(dc.empty()) << "no level at 1 Hz";
+  ASSERT_GE(edge.size(), 2000u);
+  ASSERT_GE(pass.size(), 20000u);
+
+  const double source = c.source_ohms, load = c.load_ohms;
+  const double to_gain = 10 * std::log10(source / load);  // vdb(out) to the power gain in dB
+  const double mismatch_db = 10 * std::log10((source + load) * (source + load) / (4 * source * load));
+  const double dc_error = (-(dc.front().db + to_gain)) - mismatch_db;
+  EXPECT_NEAR(dc_error, 0, 0.001);
+
+  double peak = -1e300, least = 1e300;
+  for (const Point& p : pass) {
+    peak = std::max(peak, p.db + to_gain);
+    least = std::min(least, p.db + to_gain);
+  }
+  const double ripple_error = chebyshev ? (peak - least) - c.ripple_db : 0;
+  EXPECT_NEAR(ripple_error, 0, 0.001) << "ripple " << peak - least << " dB";
+
+  // The edge: where the gain falls through the peak less the ripple (the
+  // ripple edge) or less 3.0103 dB (half power), interpolated linearly.
+  const double drop = chebyshev && !c.half_power ? c.ripple_db : 10 * std::log10(2.0);
+  const double target = peak - drop;
+  double measured = std::nan("");
+  for (std::size_t i = 1; i < edge.size(); ++i) {
+    const double a = edge[i - 1].db + to_gain, b = edge[i].db + to_gain;
+    if (a >= target && b < target) {
+      measured = edge[i - 1].hertz + (a - target) / (a - b) * (edge[i].hertz - edge[i - 1].hertz);
+    }
+  }
+  const double edge_error_percent = 100 * (measured / edge_hz - 1);
+  EXPECT_NEAR(edge_error_percent, 0, 0.01) << measured << " Hz";
+  std::printf("%s: band edge %+.2e %%, ripple %+.2e dB, DC %+.2e dB\n", AllPoleName(c).c_str(),
+              edge_error_percent, ripple_error, dc_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(ButterworthChebyshevLegendre, AllPoleNetlistTest, ::testing::ValuesIn(AllPoleCases()),
+                         [](const auto& info) { return AllPoleName(info.param); });
 
 // The largest frequency a netlist is written for: 100 × f × 2π just stays
 // below the largest double, and at 1 ohm every value is a normal double.

@@ -196,7 +196,9 @@ TEST(SynthesisedFormatTest, TheTableSaysItIsSynthesisedAndHasNoBoxes) {
   ASSERT_EQ(result.status, kExitDone) << result.err;
   const auto lines = SplitLines(result.out);
   ASSERT_EQ(lines.size(), 2u + 12u);
-  EXPECT_EQ(lines[0], "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω");
+  EXPECT_EQ(lines[0],
+            "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω; scaled by ω = f × 6.28, the "
+            "half-power point at 9.99493 MHz");
   EXPECT_TRUE(lines[1].starts_with("ladder       pos  element  value")) << lines[1];
   EXPECT_TRUE(lines[1].ends_with("E24")) << lines[1];
   EXPECT_EQ(result.out.find("Text"), std::string::npos);
@@ -204,7 +206,9 @@ TEST(SynthesisedFormatTest, TheTableSaysItIsSynthesisedAndHasNoBoxes) {
 
   const RunResult equal = Designer({"bessel", "10", "1", "50"});
   ASSERT_EQ(equal.status, kExitDone) << equal.err;
-  EXPECT_TRUE(equal.out.starts_with("bessel order 10, synthesised, 1 MHz, 50 Ω\n")) << equal.out;
+  EXPECT_TRUE(equal.out.starts_with("bessel order 10, synthesised, 1 MHz, 50 Ω; scaled by ω = f × 6.28, "
+                                    "the half-power point at 0.999493 MHz\n"))
+      << equal.out;
 }
 
 TEST(SynthesisedFormatTest, JsonSaysWhatWasSynthesisedAndHow) {
@@ -251,10 +255,15 @@ TEST(SynthesisedFormatTest, HelpDefinesTheFamilies) {
   const std::string help = HelpText();
   EXPECT_TRUE(help.starts_with(kUsageLine));
   for (const char* piece :
-       {"the all-pole function with the reverse Bessel polynomial as\n              denominator",
-        "1/|H(jω)|² = Σ_{k=0..n} ω^{2k}/k!, the maximally flat\n              approximation of a "
+       {"the all-pole function with the reverse Bessel polynomial as\n               denominator",
+        "1/|H(jω)|² = Σ_{k=0..n} ω^{2k}/k!, the maximally flat\n               approximation of a "
         "Gaussian",
-        "|S21|² is half its DC value\nat ω = 1 rad/s", "Darlington", "--load OHMS", "2 to 20"}) {
+        "butterworth  1/|H(jω)|² = 1 + ω^{2n}, maximally flat",
+        "chebyshev    1/|H(jω)|² = 1 + ε²·T_n(ω)², equal ripple in the passband",
+        "legendre     1/|H(jω)|² = 1 + L_n(ω²), the optimum-L polynomial",
+        "バターワース", "チェビシェフ", "ルジャンドル", "--ripple DB", "--band-edge ripple|half-power",
+        "ω = 2π × FREQ_MHZ", "|S21|² is half its DC value\nat ω = 1 rad/s", "Darlington", "--load OHMS",
+        "2 to 20"}) {
     EXPECT_NE(help.find(piece), std::string::npos) << piece;
   }
 }
@@ -289,14 +298,15 @@ TEST(SynthesisedFormatTest, NetlistOfUnequalEndsSaysTheLoadsLevel) {
   const RunResult result = Designer({"--spice", "gaussian", "12", "10", "200", "--load", "50"});
   ASSERT_EQ(result.status, kExitDone) << result.err;
   const auto lines = SplitLines(result.out);
-  ASSERT_GE(lines.size(), 6u);
+  ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[0],
             "* vornel-ladder: gaussian order 12 (synthesised), shunt-first ladder, 10 MHz, "
             "200 ohms into 50 ohms");
-  EXPECT_EQ(lines[1], "* AC 2 V behind RS gives 0.4 V (-7.9588 dB) on the load RL in the passband,");
-  EXPECT_EQ(lines[2], "* a mismatch loss of 1.9382 dB below the power available from the source");
-  EXPECT_EQ(lines[3], "V1 in 0 DC 0 AC 2");
-  EXPECT_EQ(lines[4], "RS in n1 200");
+  EXPECT_EQ(lines[1], "* scaled by omega = f x 6.28, the half-power point at 9.99493 MHz");
+  EXPECT_EQ(lines[2], "* AC 2 V behind RS gives 0.4 V (-7.9588 dB) on the load RL in the passband,");
+  EXPECT_EQ(lines[3], "* a mismatch loss of 1.9382 dB below the power available from the source");
+  EXPECT_EQ(lines[4], "V1 in 0 DC 0 AC 2");
+  EXPECT_EQ(lines[5], "RS in n1 200");
   EXPECT_NE(result.out.find("\nRL out 0 50\n"), std::string::npos);
 }
 

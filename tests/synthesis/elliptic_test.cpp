@@ -13,7 +13,6 @@
 #include <limits>
 #include <numeric>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,9 +87,9 @@ const char* FormName(EllipticForm form) {
   return form == EllipticForm::MinimumInductor ? "minimum-inductor" : "minimum-capacitor";
 }
 
-const EllipticPrototype* Designed(const EllipticResult& result) {
-  const auto* prototype = std::get_if<EllipticPrototype>(&result);
-  EXPECT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+const EllipticPrototype* Designed(const Expected<EllipticPrototype>& result) {
+  const auto* prototype = result ? &*result : nullptr;
+  EXPECT_NE(prototype, nullptr) << result.error().message;
   return prototype;
 }
 
@@ -108,7 +107,7 @@ void ForEachLadder(const Row& row, const EllipticParameters& parameters, const s
       SCOPED_TRACE(testing::Message() << row.name << " order " << parameters.order << " type "
                                       << (parameters.even_type == EvenType::B ? "B" : "C") << " RL/RS " << ratio << " "
                                       << FormName(form));
-      const EllipticResult result = SynthesizeElliptic(parameters, ratio, form);
+      const Expected<EllipticPrototype> result = SynthesizeElliptic(parameters, ratio, form);
       if (const EllipticPrototype* prototype = Designed(result)) check(ratio, form, *prototype);
     }
   }
@@ -154,8 +153,8 @@ TEST_P(EllipticPrecisionTest, MatchesTheReference) {
       ASSERT_FALSE(d.empty()) << row.name << " order " << order;
 
       const auto defined = EllipticDefiningResponse(parameters);
-      ASSERT_TRUE(std::holds_alternative<EllipticResponse>(defined)) << std::get<SynthesisError>(defined).message;
-      const EllipticResponse& response = std::get<EllipticResponse>(defined);
+      ASSERT_TRUE(defined.has_value()) << defined.error().message;
+      const EllipticResponse& response = defined.value();
       {
         SCOPED_TRACE(testing::Message() << row.name << " order " << order << " response");
         ASSERT_EQ(response.reflection_zeros.size(), exact.a2.size());
@@ -413,10 +412,10 @@ TEST(SynthesizeEllipticTest, RefusesBadInputWithAClearMessage) {
     const EllipticParameters parameters{
         .order = bad.order, .ripple_db = bad.ripple_db, .given = bad.given, .stopband = bad.stopband};
     for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-      const EllipticResult result = SynthesizeElliptic(parameters, bad.ratio, form);
-      const auto* error = std::get_if<SynthesisError>(&result);
+      const Expected<EllipticPrototype> result = SynthesizeElliptic(parameters, bad.ratio, form);
+      const Error* error = result ? nullptr : &result.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, bad.failure);
+      EXPECT_EQ(FailureOf(*error), bad.failure);
       EXPECT_NE(error->message.find(bad.says), std::string::npos) << error->message;
       for (const char* word : {"nan", "inf"}) EXPECT_EQ(error->message.find(word), std::string::npos);
     }
@@ -435,10 +434,10 @@ TEST(SynthesizeEllipticTest, TypeBNamesTheLoadsThatRealiseIt) {
           .order = order, .ripple_db = ripple, .stopband = 60, .even_type = EvenType::B};
       const double classic = ClassicTypeBRatio(ripple);
       for (const double ratio : {1.0, classic * (1 - 1e-9), 1 / classic * (1 + 1e-9)}) {
-        const EllipticResult refused = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
-        const auto* error = std::get_if<SynthesisError>(&refused);
+        const Expected<EllipticPrototype> refused = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
+        const Error* error = refused ? nullptr : &refused.error();
         ASSERT_NE(error, nullptr) << ratio;
-        EXPECT_EQ(error->failure, Failure::RatioNotRealisable);
+        EXPECT_EQ(FailureOf(*error), Failure::RatioNotRealisable);
         EXPECT_NEAR(NamedNumber(error->message, "at least "), classic, 1e-14 * classic) << error->message;
         EXPECT_NEAR(NamedNumber(error->message, "at most "), 1 / classic, 1e-14 / classic) << error->message;
       }
@@ -470,18 +469,18 @@ TEST(SynthesizeEllipticTest, NamesTheClosestStopbandItResolves) {
 
       parameters.given = StopbandGiven::Attenuation;
       parameters.stopband = static_cast<double>(least_db) * (1 - 1e-6);
-      const EllipticResult low = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
-      const auto* error = std::get_if<SynthesisError>(&low);
+      const Expected<EllipticPrototype> low = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
+      const Error* error = low ? nullptr : &low.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
+      EXPECT_EQ(FailureOf(*error), Failure::StopbandOutOfRange);
       EXPECT_LT(RelativeError(NamedNumber(error->message, "must be at least "), least_db), 1e-9) << error->message;
 
       parameters.given = StopbandGiven::Edge;
       parameters.stopband = static_cast<double>(1 + (least_edge - 1) * (1 - 1e-3));
-      const EllipticResult close = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
-      error = std::get_if<SynthesisError>(&close);
+      const Expected<EllipticPrototype> close = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
+      error = close ? nullptr : &close.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
+      EXPECT_EQ(FailureOf(*error), Failure::StopbandOutOfRange);
       EXPECT_LT(RelativeError(NamedNumber(error->message, "must be above ") - 1, least_edge - 1), 1e-6)
           << error->message;
     }
@@ -502,10 +501,10 @@ TEST(SynthesizeEllipticTest, NamesTheFarthestStopbandEdge) {
       parameters.given = StopbandGiven::Edge;
       parameters.stopband = kMaxStopbandEdge;
       if (farthest >= kMaxStopbandEdge) continue;
-      const EllipticResult far = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
-      const auto* error = std::get_if<SynthesisError>(&far);
+      const Expected<EllipticPrototype> far = SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor);
+      const Error* error = far ? nullptr : &far.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, Failure::StopbandOutOfRange);
+      EXPECT_EQ(FailureOf(*error), Failure::StopbandOutOfRange);
       EXPECT_LT(RelativeError(NamedNumber(error->message, "must be at most "), farthest), 1e-9) << error->message;
       parameters.stopband = static_cast<double>(farthest) * (1 - 1e-9);
       EXPECT_TRUE(Designed(SynthesizeElliptic(parameters, ratio, EllipticForm::MinimumInductor)));
@@ -542,10 +541,10 @@ TEST(SynthesizeEllipticTest, RefusesAResponseNoOrderRealises) {
   } while (std::next_permutation(order.begin(), order.end()));
   EXPECT_EQ(orders, 6);
   for (const EllipticForm form : {EllipticForm::MinimumInductor, EllipticForm::MinimumCapacitor}) {
-    const EllipticResult result = SynthesizeElliptic(parameters, 1, form);
-    const auto* error = std::get_if<SynthesisError>(&result);
+    const Expected<EllipticPrototype> result = SynthesizeElliptic(parameters, 1, form);
+    const Error* error = result ? nullptr : &result.error();
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->failure, Failure::ElementsNotPositive);
+    EXPECT_EQ(FailureOf(*error), Failure::ElementsNotPositive);
     EXPECT_NE(error->message.find(std::string("no order of the transmission zeros realises this response in a ") +
                                   FormName(form) + " ladder with positive elements"),
               std::string::npos)
@@ -589,7 +588,7 @@ TEST(SynthesizeEllipticTest, PlacesTheHighestNotchesAtTheEnds) {
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(p.what);
     const EllipticParameters parameters{.order = p.order, .ripple_db = p.ripple_db, .stopband = p.stopband_db};
-    const EllipticResult result = SynthesizeElliptic(parameters, p.ratio, p.form);
+    const Expected<EllipticPrototype> result = SynthesizeElliptic(parameters, p.ratio, p.form);
     const EllipticPrototype* prototype = Designed(result);
     ASSERT_NE(prototype, nullptr);
     const std::vector<double>& notches = prototype->response.notches;

@@ -9,7 +9,6 @@
 #include <numbers>
 #include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -102,9 +101,9 @@ class SynthesisNgspiceTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SynthesisNgspiceTest, CutoffAndPassbandLevelAreTheDesigns) {
   const Case c = GetParam();
-  const SynthesisResult result = Synthesize(c.family, c.order, c.load_ohms / c.source_ohms, c.ladder);
-  const auto* prototype = std::get_if<Prototype>(&result);
-  ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+  const Expected<Prototype> result = Synthesize(c.family, c.order, c.load_ohms / c.source_ohms, c.ladder);
+  const auto* prototype = result ? &*result : nullptr;
+  ASSERT_NE(prototype, nullptr) << result.error().message;
 
   const TempDir dir;
   const std::vector<Point> points = Simulate(Netlist(c, *prototype, dir.File("response.txt")), dir);

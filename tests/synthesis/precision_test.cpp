@@ -10,7 +10,6 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -88,17 +87,17 @@ RootErrors CompareRoots(std::span<const double> p, const std::vector<std::comple
 // `expected` design: the same g list within 1e-9, the reflection zeros in the
 // same half-plane and the load asked for; where the reference has none, a
 // refusal for `refusal`. Raises `worst` to the largest relative error of g.
-void ExpectTheReference(const SynthesisResult& result, const std::optional<reference::Design>& expected,
+void ExpectTheReference(const Expected<Prototype>& result, const std::optional<reference::Design>& expected,
                         Failure refusal, double ratio, double& worst) {
   if (!expected) {
-    const auto* error = std::get_if<SynthesisError>(&result);
+    const Error* error = result ? nullptr : &result.error();
     ASSERT_NE(error, nullptr) << "the reference finds no such ladder";
-    EXPECT_EQ(error->failure, refusal) << error->message;
+    EXPECT_EQ(FailureOf(*error), refusal) << error->message;
     return;
   }
   EXPECT_LT(expected->tail_error, kReferenceTailTolerance);
-  const auto* prototype = std::get_if<Prototype>(&result);
-  ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+  const auto* prototype = result ? &*result : nullptr;
+  ASSERT_NE(prototype, nullptr) << result.error().message;
   ASSERT_EQ(prototype->g.size(), expected->g.size());
   EXPECT_EQ(prototype->zeros == ReflectionZeros::RightHalfPlane, expected->right_half_plane);
   EXPECT_EQ(prototype->load, ratio);
@@ -272,9 +271,9 @@ bool RatioRealisable(const FamilySpec& spec, int n, double ratio) {
   return 4 * r / ((1 + r) * (1 + r)) * pow(Real(10), Real(spec.ripple_db) / 10) <= 1;
 }
 
-const Prototype* Designed(const SynthesisResult& result) {
-  const auto* prototype = std::get_if<Prototype>(&result);
-  EXPECT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+const Prototype* Designed(const Expected<Prototype>& result) {
+  const auto* prototype = result ? &*result : nullptr;
+  EXPECT_NE(prototype, nullptr) << result.error().message;
   return prototype;
 }
 
@@ -347,9 +346,9 @@ TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
       for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
         SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
                                         << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
-        const SynthesisResult result = Synthesize(spec, n, ratio, ladder);
-        if (std::holds_alternative<SynthesisError>(result)) continue;  // the other test checks refusals
-        const Prototype& prototype = std::get<Prototype>(result);
+        const Expected<Prototype> result = Synthesize(spec, n, ratio, ladder);
+        if (!result.has_value()) continue;  // the other test checks refusals
+        const Prototype& prototype = result.value();
         const bool right = prototype.zeros == ReflectionZeros::RightHalfPlane;
         worst = std::max(worst, compare(prototype, reference::EqualRippleClosedForm(
                                                        chebyshev, n, spec.ripple_db, half_power, ratio, right)));
@@ -369,8 +368,8 @@ TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
     }
     for (Real& g : table) g *= stretch;
     SCOPED_TRACE(testing::Message() << name << " order " << n << " as tabulated, RL/RS " << load);
-    const SynthesisResult series_result = Synthesize(spec, n, load, Ladder::SeriesFirst);
-    const SynthesisResult shunt_result = Synthesize(spec, n, 1 / load, Ladder::ShuntFirst);
+    const Expected<Prototype> series_result = Synthesize(spec, n, load, Ladder::SeriesFirst);
+    const Expected<Prototype> shunt_result = Synthesize(spec, n, 1 / load, Ladder::ShuntFirst);
     const Prototype* series = Designed(series_result);
     const Prototype* shunt = Designed(shunt_result);
     ASSERT_TRUE(series != nullptr && shunt != nullptr);

@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,10 +46,11 @@ TEST(SynthesizeTest, RefusesBadInputWithAClearMessage) {
   for (const BadInput& bad : kBadInputs) {
     SCOPED_TRACE(bad.what);
     for (const Family family : {Family::Bessel, Family::Gaussian}) {
-      const SynthesisResult result = Synthesize(family, bad.order, bad.ratio, bad.ladder);
-      const auto* error = std::get_if<SynthesisError>(&result);
+      const Expected<Prototype> result = Synthesize(family, bad.order, bad.ratio, bad.ladder);
+      const Error* error = result ? nullptr : &result.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, bad.failure);
+      EXPECT_EQ(FailureOf(*error), bad.failure);
+      EXPECT_EQ(error->kind, ErrorKind::Usage);
       EXPECT_NE(error->message.find(bad.says), std::string::npos) << error->message;
       for (const char* word : {"nan", "inf"}) EXPECT_EQ(error->message.find(word), std::string::npos);
     }
@@ -80,17 +80,16 @@ TEST(SynthesizeTest, RefusesARippleOutOfRange) {
   for (const BadRipple& bad : kBadRipples) {
     SCOPED_TRACE(bad.what);
     for (const BandEdge edge : {BandEdge::Ripple, BandEdge::HalfPower}) {
-      const SynthesisResult result = Synthesize(FamilySpec(Family::Chebyshev, bad.ripple_db, edge), 5, 1, Ladder::SeriesFirst);
-      const auto* error = std::get_if<SynthesisError>(&result);
+      const Expected<Prototype> result = Synthesize(FamilySpec(Family::Chebyshev, bad.ripple_db, edge), 5, 1, Ladder::SeriesFirst);
+      const Error* error = result ? nullptr : &result.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, Failure::RippleOutOfRange);
+      EXPECT_EQ(FailureOf(*error), Failure::RippleOutOfRange);
       EXPECT_EQ(error->message, bad.says);
     }
   }
   // Every other family has no ripple to read.
   for (const Family family : {Family::Bessel, Family::Gaussian, Family::Butterworth, Family::Legendre}) {
-    EXPECT_TRUE(std::holds_alternative<Prototype>(
-        Synthesize(FamilySpec(family, kNaN, BandEdge::Ripple), 5, 1, Ladder::SeriesFirst)));
+    EXPECT_TRUE(Synthesize(FamilySpec(family, kNaN, BandEdge::Ripple), 5, 1, Ladder::SeriesFirst).has_value());
   }
 }
 
@@ -108,29 +107,29 @@ TEST(SynthesizeTest, EvenOrderChebyshevNamesTheLoadsThatRealiseIt) {
       const long double coth = 1 / std::tanh(beta / 4);
       const auto classic = static_cast<double>(coth * coth);
 
-      const SynthesisResult refused = Synthesize(spec, order, 1, Ladder::SeriesFirst);
-      const auto* error = std::get_if<SynthesisError>(&refused);
+      const Expected<Prototype> refused = Synthesize(spec, order, 1, Ladder::SeriesFirst);
+      const Error* error = refused ? nullptr : &refused.error();
       ASSERT_NE(error, nullptr);
-      EXPECT_EQ(error->failure, Failure::RatioNotRealisable);
+      EXPECT_EQ(FailureOf(*error), Failure::RatioNotRealisable);
       EXPECT_NEAR(NamedNumber(error->message, "at least ") / classic, 1, 1e-15) << error->message;
       EXPECT_NEAR(NamedNumber(error->message, "at most ") * classic, 1, 1e-15) << error->message;
       EXPECT_NE(error->message.find("(got RL/RS = 1)"), std::string::npos) << error->message;
 
       for (const double ratio : {classic, classic * (1 - 1e-15), classic * (1 + 1e-15)}) {
-        const SynthesisResult series = Synthesize(spec, order, ratio, Ladder::SeriesFirst);
-        const SynthesisResult shunt = Synthesize(spec, order, 1 / ratio, Ladder::ShuntFirst);
-        ASSERT_TRUE(std::holds_alternative<Prototype>(series)) << std::get<SynthesisError>(series).message;
-        ASSERT_TRUE(std::holds_alternative<Prototype>(shunt)) << std::get<SynthesisError>(shunt).message;
+        const Expected<Prototype> series = Synthesize(spec, order, ratio, Ladder::SeriesFirst);
+        const Expected<Prototype> shunt = Synthesize(spec, order, 1 / ratio, Ladder::ShuntFirst);
+        ASSERT_TRUE(series.has_value()) << series.error().message;
+        ASSERT_TRUE(shunt.has_value()) << shunt.error().message;
         // The dual ladders of the classic design carry the same values.
-        const auto& g = std::get<Prototype>(series).g;
-        const auto& dual = std::get<Prototype>(shunt).g;
+        const auto& g = series.value().g;
+        const auto& dual = shunt.value().g;
         for (std::size_t k = 0; k < g.size(); ++k) EXPECT_NEAR(dual[k] / g[k], 1, 1e-14) << "g" << k + 1;
       }
       for (const auto& [ratio, ladder] : {std::pair{classic * (1 - 1e-9), Ladder::SeriesFirst},
                                           std::pair{1 / classic * (1 + 1e-9), Ladder::ShuntFirst}}) {
-        const SynthesisResult short_of_it = Synthesize(spec, order, ratio, ladder);
-        ASSERT_TRUE(std::holds_alternative<SynthesisError>(short_of_it));
-        EXPECT_EQ(std::get<SynthesisError>(short_of_it).failure, Failure::RatioNotRealisable);
+        const Expected<Prototype> short_of_it = Synthesize(spec, order, ratio, ladder);
+        ASSERT_TRUE(!short_of_it.has_value());
+        EXPECT_EQ(FailureOf(short_of_it.error()), Failure::RatioNotRealisable);
       }
     }
   }
@@ -162,9 +161,9 @@ TEST(SynthesizeTest, GivesADesignAcrossTheWholeRange) {
           }
           SCOPED_TRACE(testing::Message() << (family == Family::Bessel ? "Bessel" : "Gaussian") << " order "
                                           << order << " RL/RS " << ratio);
-          const SynthesisResult result = Synthesize(family, order, ratio, ladder);
-          const auto* prototype = std::get_if<Prototype>(&result);
-          ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+          const Expected<Prototype> result = Synthesize(family, order, ratio, ladder);
+          const auto* prototype = result ? &*result : nullptr;
+          ASSERT_NE(prototype, nullptr) << result.error().message;
           ASSERT_EQ(prototype->g.size(), static_cast<std::size_t>(order));
           EXPECT_EQ(prototype->load, ratio);
           // At odd orders one ladder turns from the mirror image to the
@@ -203,17 +202,17 @@ TEST(SynthesizeTest, GivesEveryFamilyADesignWhereverItIsRealisable) {
           const double ratio = i == kSteps ? kMaxLoadRatio : kMinLoadRatio * std::pow(100.0, 1.0 * i / kSteps);
           SCOPED_TRACE(testing::Message() << static_cast<int>(spec.family) << " " << spec.ripple_db << " dB order "
                                           << order << " RL/RS " << ratio);
-          const SynthesisResult result = Synthesize(spec, order, ratio, ladder);
+          const Expected<Prototype> result = Synthesize(spec, order, ratio, ladder);
           const bool peak_fits =
               order % 2 == 1 || 4 * ratio / ((1 + ratio) * (1 + ratio)) * (1 + epsilon_squared) <= 1;
           if (!peak_fits || !Realisable(order, ratio, ladder)) {
-            ASSERT_TRUE(std::holds_alternative<SynthesisError>(result));
-            EXPECT_EQ(std::get<SynthesisError>(result).failure,
+            ASSERT_TRUE(!result.has_value());
+            EXPECT_EQ(FailureOf(result.error()),
                       peak_fits ? Failure::LadderCannotRealise : Failure::RatioNotRealisable);
             continue;
           }
-          const auto* prototype = std::get_if<Prototype>(&result);
-          ASSERT_NE(prototype, nullptr) << std::get<SynthesisError>(result).message;
+          const auto* prototype = result ? &*result : nullptr;
+          ASSERT_NE(prototype, nullptr) << result.error().message;
           ASSERT_EQ(prototype->g.size(), static_cast<std::size_t>(order));
           EXPECT_EQ(prototype->load, ratio);
           for (std::size_t k = 0; k < prototype->g.size(); ++k) {
@@ -230,10 +229,10 @@ TEST(SynthesizeTest, GivesEveryFamilyADesignWhereverItIsRealisable) {
 TEST(SynthesizeTest, RatiosNearOneMeetTheEqualEndsDesign) {
   for (const Family family : {Family::Bessel, Family::Gaussian}) {
     for (const int order : {2, 9, 20}) {
-      const auto equal = std::get<Prototype>(Synthesize(family, order, 1.0, Ladder::SeriesFirst));
+      const auto equal = Synthesize(family, order, 1.0, Ladder::SeriesFirst).value();
       for (const auto& [ratio, ladder] : {std::pair{1 + 1e-12, Ladder::SeriesFirst}, std::pair{1 - 1e-12, Ladder::ShuntFirst}}) {
         SCOPED_TRACE(testing::Message() << "order " << order << " RL/RS 1 " << (ratio > 1 ? "+" : "-") << " 1e-12");
-        const auto near = std::get<Prototype>(Synthesize(family, order, ratio, ladder));
+        const auto near = Synthesize(family, order, ratio, ladder).value();
         for (std::size_t k = 0; k < near.g.size(); ++k) EXPECT_NEAR(near.g[k] / equal.g[k], 1.0, 1e-10);
       }
     }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +30,9 @@ synthesis::Family SynthesisFamily(Family family) {
 // g1..gn of one ladder with equal ends.
 std::vector<double> Synthesised(Family family, int order, synthesis::Ladder ladder) {
   const auto result = synthesis::Synthesize(SynthesisFamily(family), order, 1.0, ladder);
-  const auto* prototype = std::get_if<synthesis::Prototype>(&result);
+  const auto* prototype = result ? &*result : nullptr;
   if (prototype == nullptr) {
-    ADD_FAILURE() << std::get<synthesis::SynthesisError>(result).message;
+    ADD_FAILURE() << result.error().message;
     return {};
   }
   return prototype->g;
