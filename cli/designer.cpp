@@ -595,7 +595,8 @@ so the half-power point lies at FREQ_MHZ × 6.28 ÷ 2π, a little below
 FREQ_MHZ. Butterworth, Chebyshev and Legendre designs are scaled with
 ω = 2π × FREQ_MHZ: their band edge lies exactly at FREQ_MHZ, the half-power
 point (Butterworth, Legendre, Chebyshev with --band-edge half-power) or the
-ripple edge (Chebyshev's default). Every output says which scaling it used.
+ripple edge (Chebyshev's default). The table, JSON, netlist, Touchstone file
+and plot say which scaling they used; the CSV files hold the columns alone.
 An even-order Chebyshev response peaks above its DC level, so it needs unequal
 ends: the refusal names the ratios RL/RS that realise it.
 
