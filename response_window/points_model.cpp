@@ -1,22 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "response_window/points_model.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 #include <utility>
 
+#include "base/number_format.h"
+
 namespace vornel::response {
+namespace {
 
-PointsModel::PointsModel(QStringList headers, QObject* parent)
-    : QAbstractTableModel(parent), headers_(std::move(headers)) {}
+// Below this share of a column's largest magnitude a value is rounding noise
+// (the load voltage at t = 0 comes out as 4e-16 V).
+constexpr double kNoise = 1e-12;
 
-void PointsModel::SetColumns(std::vector<std::vector<double>> columns) {
+// A figure space is as wide as a digit in the faces the window uses, so
+// padding with it lines the points up under one another.
+constexpr char16_t kFigureSpace = u'\u2007';
+
+// The characters of `text` from its decimal point on; where it has none, from
+// its exponent on, or none.
+qsizetype FractionLength(const QString& text) {
+  qsizetype at = text.indexOf(u'.');
+  if (at < 0) at = text.indexOf(u'e');
+  return at < 0 ? 0 : text.size() - at;
+}
+
+}  // namespace
+
+void PointsModel::SetColumns(std::vector<PointsColumn> columns) {
   beginResetModel();
-  columns_ = std::move(columns);
+  headers_.clear();
+  texts_.clear();
+  aligned_.clear();
+  const std::size_t rows = columns.empty() ? 0 : columns.front().values.size();
+  for (PointsColumn& column : columns) {
+    column.values.resize(rows);
+    double largest = 0;
+    for (const double v : column.values) largest = std::max(largest, std::abs(v));
+    for (double& v : column.values) {
+      if (std::abs(v) < kNoise * largest) v = 0;
+    }
+    QStringList texts;
+    qsizetype fraction = 0;
+    const std::vector<std::string> column_texts = ColumnTexts(column.values);
+    for (std::size_t i = 0; i < rows; ++i) {
+      // Zero is "0" even in a column of exponents.
+      texts.push_back(column.values[i] == 0 ? QStringLiteral("0") : QString::fromStdString(column_texts[i]));
+      fraction = std::max(fraction, FractionLength(texts.back()));
+    }
+    QStringList aligned = texts;
+    for (QString& text : aligned) text.append(QString(fraction - FractionLength(text), kFigureSpace));
+    headers_.push_back(column.header);
+    texts_.push_back(std::move(texts));
+    aligned_.push_back(std::move(aligned));
+  }
   endResetModel();
 }
 
 int PointsModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || columns_.empty()) return 0;
-  return static_cast<int>(columns_.front().size());
+  if (parent.isValid() || texts_.empty()) return 0;
+  return static_cast<int>(texts_.front().size());
 }
 
 int PointsModel::columnCount(const QModelIndex& parent) const {
@@ -24,19 +73,56 @@ int PointsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PointsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
+  if (!index.isValid()) return {};
   const auto column = static_cast<std::size_t>(index.column());
-  const auto row = static_cast<std::size_t>(index.row());
-  if (column >= columns_.size() || row >= columns_[column].size()) return {};
-  // Six significant digits, always with a point: QString::number is the C
-  // locale's, whatever the desktop's.
-  return QString::number(columns_[column][row], 'g', 6);
+  if (column >= texts_.size() || index.row() >= texts_[column].size()) return {};
+  switch (role) {
+    case Qt::DisplayRole: return aligned_[column][index.row()];
+    case Qt::AccessibleTextRole: return texts_[column][index.row()];
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    default: return {};
+  }
 }
 
 QVariant PointsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return section < headers_.size() ? headers_[section] : QVariant();
   return section + 1;
+}
+
+QString PointsModel::TabSeparated(const std::vector<int>& rows, const std::vector<int>& columns) const {
+  QStringList lines;
+  QStringList line;
+  for (const int column : columns) line.push_back(headers_[column]);
+  lines.push_back(line.join(u'\t'));
+  for (const int row : rows) {
+    line.clear();
+    for (const int column : columns) line.push_back(texts_[static_cast<std::size_t>(column)][row]);
+    lines.push_back(line.join(u'\t'));
+  }
+  return lines.join(u'\n') + u'\n';
+}
+
+QString PointsView::SelectionText() const {
+  const auto* points = dynamic_cast<const PointsModel*>(model());
+  if (points == nullptr) return {};
+  std::set<int> rows;
+  std::set<int> columns;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    rows.insert(index.row());
+    columns.insert(index.column());
+  }
+  if (rows.empty()) return {};
+  return points->TabSeparated({rows.begin(), rows.end()}, {columns.begin(), columns.end()});
+}
+
+void PointsView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    if (const QString text = SelectionText(); !text.isEmpty()) QApplication::clipboard()->setText(text);
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 }  // namespace vornel::response

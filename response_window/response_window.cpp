@@ -112,17 +112,14 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
 
   plot_ = new QCustomPlot(this);
   plot_->setAccessibleName(QStringLiteral("周波数特性とステップ応答のグラフ"));
-  frequency_points_ = new PointsModel(
-      {QStringLiteral("周波数 (MHz)"), QStringLiteral("|S21| (dB)"), QStringLiteral("|S11| (dB)"),
-       QStringLiteral("群遅延 (ns)")},
-      this);
-  step_points_ = new PointsModel({QStringLiteral("時間 (ns)"), QStringLiteral("負荷電圧 (V)")}, this);
+  frequency_points_ = new PointsModel(this);
+  step_points_ = new PointsModel(this);
 
   auto* tables = new QWidget(this);
   auto* table_layout = new QHBoxLayout(tables);
   for (const auto& [model, name] : {std::pair{frequency_points_, QStringLiteral("周波数特性の数値表")},
                                     {step_points_, QStringLiteral("ステップ応答の数値表")}}) {
-    auto* view = new QTableView(tables);
+    auto* view = new PointsView(tables);
     view->setModel(model);
     view->setAccessibleName(name);
     view->verticalHeader()->setVisible(false);
@@ -292,9 +289,18 @@ void ResponseWindow::Show(const DrawingResponse& response) {
   plot::LayOutResponseFigure(*plot_, figure);
   plot_->replot();
 
-  frequency_points_->SetColumns(
-      {response.mhz, response.boxes.s21_db, response.boxes.s11_db, response.boxes.delay_ns});
-  step_points_->SetColumns({response.ns, response.boxes.step_volts});
+  // Every set drawn, side by side, under the name its curve has.
+  std::vector<PointsColumn> frequency{{QStringLiteral("周波数 (MHz)"), response.mhz}};
+  std::vector<PointsColumn> step{{QStringLiteral("時間 (ns)"), response.ns}};
+  for (const plot::FigureCurves& curve : figure.curves) {
+    const QString name = Utf8(curve.name);
+    frequency.push_back({name + QStringLiteral(" |S21| (dB)"), curve.s21_db});
+    frequency.push_back({name + QStringLiteral(" |S11| (dB)"), curve.s11_db});
+    frequency.push_back({name + QStringLiteral(" 群遅延 (ns)"), curve.group_delay_ns});
+    step.push_back({name + QStringLiteral(" 負荷電圧 (V)"), curve.step_volts});
+  }
+  frequency_points_->SetColumns(std::move(frequency));
+  step_points_->SetColumns(std::move(step));
 }
 
 void ResponseWindow::ShowBlank(const Blank& blank) {

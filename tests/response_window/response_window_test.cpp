@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <set>
 #include <functional>
 #include <vector>
 #include <string>
@@ -386,6 +388,62 @@ TEST_F(ResponseWindowTest, FiguresAndPointsAreReadable) {
     EXPECT_GT(table->model()->rowCount(), 100);
   }
   EXPECT_EQ(tables, 2);
+}
+
+// The tables list every set drawn side by side, their numbers right-aligned
+// on their points and free of rounding noise, and a selection copies as
+// tab-separated text under its headers.
+TEST_F(ResponseWindowTest, TablesListEverySetAndCopyAsTabSeparatedText) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+    if (box->text() == QStringLiteral("標準値")) box->setChecked(true);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(std::get<DrawingResponse>(window->Shown()).standard.has_value(), 2000);
+  const auto views = window->findChildren<QTableView*>();
+  ASSERT_EQ(views.size(), 2);
+  QAbstractItemModel* frequency = views[0]->model();
+  QAbstractItemModel* step = views[1]->model();
+  if (frequency->columnCount() < step->columnCount()) std::swap(frequency, step);
+  QStringList headers;
+  for (int c = 0; c < frequency->columnCount(); ++c) headers << frequency->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headers, (QStringList{"周波数 (MHz)", "箱の値 |S21| (dB)", "箱の値 |S11| (dB)", "箱の値 群遅延 (ns)",
+                                  "理想値 (ベッセル) |S21| (dB)", "理想値 (ベッセル) |S11| (dB)",
+                                  "理想値 (ベッセル) 群遅延 (ns)", "標準値 E24 |S21| (dB)",
+                                  "標準値 E24 |S11| (dB)", "標準値 E24 群遅延 (ns)"}));
+  EXPECT_EQ(step->columnCount(), 4);
+  for (QAbstractItemModel* model : {frequency, step}) {
+    for (int c = 0; c < model->columnCount(); ++c) {
+      SCOPED_TRACE(model->headerData(c, Qt::Horizontal).toString().toStdString());
+      std::set<qsizetype> from_point_to_end;
+      for (int r = 0; r < model->rowCount(); ++r) {
+        const QString shown = model->data(model->index(r, c)).toString();
+        qsizetype at = shown.indexOf(u'.');
+        if (at < 0) at = shown.indexOf(u'e');
+        if (at >= 0) from_point_to_end.insert(shown.size() - at);
+        EXPECT_EQ(model->data(model->index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignRight | Qt::AlignVCenter);
+      }
+      EXPECT_LE(from_point_to_end.size(), 1u) << "the points do not line up";
+    }
+  }
+  for (int c = 0; c < step->columnCount(); ++c) {
+    EXPECT_EQ(step->data(step->index(0, c), Qt::AccessibleTextRole).toString(), QStringLiteral("0"))
+        << "t = 0 and the voltage then read 0";
+  }
+
+  QTableView* view = views[0]->model() == frequency ? views[0] : views[1];
+  view->selectionModel()->select(QItemSelection(frequency->index(0, 0), frequency->index(2, 1)),
+                                 QItemSelectionModel::Select);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], QStringLiteral("周波数 (MHz)\t箱の値 |S21| (dB)"));
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(lines[r + 1], frequency->data(frequency->index(r, 0), Qt::AccessibleTextRole).toString() + u'\t' +
+                                frequency->data(frequency->index(r, 1), Qt::AccessibleTextRole).toString());
+  }
 }
 
 // One picture of the window: its three panels are drawn and labelled.
