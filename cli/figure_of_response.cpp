@@ -14,16 +14,26 @@ std::string Title(const Design& design, const ResponseAnalysis& analysis) {
          NormalisationText(design, analysis) + LossText(analysis);
 }
 
+// The shown values are the chosen ones; a standard set is named by its series.
+plot::CurveRole RoleOf(const SetResponse& set) {
+  switch (set.set) {
+    case ValueSet::Shown: return plot::CurveRole::Chosen;
+    case ValueSet::Ideal: return plot::CurveRole::Ideal;
+    case ValueSet::Standard: return plot::StandardRole(SeriesFromName(set.name).value_or(Series::E24));
+  }
+  return plot::CurveRole::Chosen;
+}
+
 }  // namespace
 
 Expected<plot::ResponseFigure> FigureOfResponse(const Design& design, const ResponseAnalysis& analysis) {
   plot::ResponseFigure figure;
-  figure.texts = {Title(design, analysis), "frequency (MHz)", "magnitude (dB)", "group delay (ns)",
+  figure.texts = {Title(design, analysis), "frequency (MHz)", "|S21| (dB)", "|S11| (dB)", "group delay (ns)",
                   "time after a 1 V source step (ns)", "load voltage (V)", "|S21|", "|S11|"};
   for (const SetResponse& s : analysis.sets) {
     if (!s.result.step) return Fail("no step response of the " + s.name + " values");
     const analysis::Response& sweep = s.result.sweep;
-    figure.curves.push_back({s.name, sweep.mhz, analysis::Db(sweep.s21), analysis::Db(sweep.s11),
+    figure.curves.push_back({s.name, RoleOf(s), sweep.mhz, analysis::Db(sweep.s21), analysis::Db(sweep.s11),
                              sweep.group_delay_ns, analysis.step_ns,
                              s.result.step->Volts(analysis.step_ns)});
   }

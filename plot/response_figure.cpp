@@ -34,6 +34,15 @@ Status CheckSeries(std::string_view what, std::span<const double> keys,
 
 }  // namespace
 
+CurveRole StandardRole(parts::Series series) {
+  switch (series) {
+    case parts::Series::E12: return CurveRole::StandardE12;
+    case parts::Series::E24: return CurveRole::StandardE24;
+    case parts::Series::E96: return CurveRole::StandardE96;
+  }
+  return CurveRole::StandardE24;
+}
+
 std::optional<ImageFormat> ImageFormatOf(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
   for (char& c : extension) {

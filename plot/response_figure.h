@@ -13,12 +13,22 @@
 
 #include "analysis/monte_carlo.h"
 #include "base/expected.h"
+#include "parts/standard_values.h"
 
 namespace vornel::plot {
+
+// What a curve shows, which gives it one colour and line style in every
+// figure and every state. The chosen values (the window's boxes, the
+// designer's shown values) are drawn over every other curve.
+enum class CurveRole { Chosen, Ideal, StandardE12, StandardE24, StandardE96 };
+
+// The role of the values rounded to `series`.
+[[nodiscard]] CurveRole StandardRole(parts::Series series);
 
 // The curves of one value set ("ideal", "shown", "E24"...).
 struct FigureCurves {
   std::string name;                    // legend text
+  CurveRole role;
   std::vector<double> mhz;             // frequencies, MHz, > 0, ascending
   std::vector<double> s21_db;          // |S21| at each frequency, dB
   std::vector<double> s11_db;          // |S11| at each frequency, dB
@@ -48,7 +58,8 @@ struct FigureBands {
 struct FigureTexts {
   std::string title;           // above the panels; '\n' starts a new line
   std::string frequency_axis;  // "frequency (MHz)", under both frequency panels
-  std::string magnitude_axis;  // "magnitude (dB)"
+  std::string magnitude_axis;  // "|S21| (dB)", left of the magnitude panel
+  std::string reflection_axis;  // "|S11| (dB)", right of it: |S11| has a range of its own
   std::string delay_axis;      // "group delay (ns)"
   std::string time_axis;       // "time (ns)"
   std::string step_axis;       // "load voltage (V)"
@@ -58,7 +69,7 @@ struct FigureTexts {
 
 // One figure of three panels: |S21| and |S11| in dB on a log frequency axis,
 // group delay on the same axis, and the step response. Each entry of
-// `curves` gets its own colour and line style, in order.
+// `curves` is drawn in its role's colour and line style.
 struct ResponseFigure {
   FigureTexts texts;
   std::vector<FigureCurves> curves;

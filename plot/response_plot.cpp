@@ -23,13 +23,15 @@ struct CurveStyle {
 };
 
 // clang-format off
-// Pens of the value sets, in order: colours of the Okabe–Ito palette, told
-// apart by colour-blind readers and, by their line styles, in grey print too.
+// Pens of the curves, one row per CurveRole in its order: colours of the
+// Okabe–Ito palette, told apart by colour-blind readers and, by their line
+// styles, in grey print too.
 static constexpr CurveStyle kCurveStyles[] = {
-  {0xff0072b2, Qt::SolidLine},       // blue
-  {0xffd55e00, Qt::DashLine},        // vermilion
-  {0xff009e73, Qt::DashDotLine},     // bluish green
-  {0xffcc79a7, Qt::DotLine},         // reddish purple
+  {0xff0072b2, Qt::SolidLine},       // Chosen:      blue
+  {0xffd55e00, Qt::DashLine},        // Ideal:       vermilion
+  {0xff009e73, Qt::DashDotLine},     // StandardE12: bluish green
+  {0xffcc79a7, Qt::DotLine},         // StandardE24: reddish purple
+  {0xffe69f00, Qt::DashDotDotLine},  // StandardE96: orange
 };
 // clang-format on
 
@@ -40,12 +42,17 @@ constexpr QRgb kBandEdge = 0xa056b4e9;
 // Pen widths in pixels: S21, group delay and step response; S11.
 constexpr double kMainPenWidth = 2.0;
 constexpr double kThinPenWidth = 1.2;
+// How much wider the other curves are than the chosen values' curve drawn
+// over them: where the two coincide, the other shows on both sides of it.
+constexpr double kUnderWidening = 2.0;
 
 // The magnitude axis shows no less than this, dB: deeper stop bands are cut.
 constexpr double kLowestDb = -120.0;
 
 // The layer of the bands, under the curves' ("main") and over the grid.
 const QString kBandLayer = QStringLiteral("bands");
+// The layer of the chosen values' curves, over every other curve.
+const QString kChosenLayer = QStringLiteral("chosen");
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -53,30 +60,45 @@ QVector<double> Points(std::span<const double> values) {
   return QVector<double>(values.begin(), values.end());
 }
 
-QPen CurvePen(std::size_t index, double width) {
-  const CurveStyle& style = kCurveStyles[index % std::size(kCurveStyles)];
+QPen CurvePen(CurveRole role, double width) {
+  const auto row = static_cast<std::size_t>(role);
+  const CurveStyle& style = kCurveStyles[row < std::size(kCurveStyles) ? row : 0];
   QPen pen{QColor::fromRgba(style.colour)};
   pen.setStyle(style.line);
   pen.setWidthF(width);
   return pen;
 }
 
-// A graph of `values` over `keys` in `rect`, in `pen`.
+// A graph of `values` over `keys` in `rect`, in `pen`, against `rect`'s left
+// axis or the one given.
 QCPGraph* AddGraph(QCustomPlot& plot, QCPAxisRect* rect, std::span<const double> keys,
-                   std::span<const double> values, const QPen& pen) {
-  QCPGraph* graph = plot.addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+                   std::span<const double> values, const QPen& pen, QCPAxis* value_axis = nullptr) {
+  QCPGraph* graph = plot.addGraph(rect->axis(QCPAxis::atBottom),
+                                  value_axis != nullptr ? value_axis : rect->axis(QCPAxis::atLeft));
   graph->setData(Points(keys), Points(values), true);
   graph->setPen(pen);
+  return graph;
+}
+
+// A graph of one curve of `role`: the chosen values' on their own layer, over
+// the others'.
+QCPGraph* AddCurve(QCustomPlot& plot, QCPAxisRect* rect, std::span<const double> keys,
+                   std::span<const double> values, CurveRole role, double width,
+                   QCPAxis* value_axis = nullptr) {
+  const bool chosen = role == CurveRole::Chosen;
+  QCPGraph* graph =
+      AddGraph(plot, rect, keys, values, CurvePen(role, chosen ? width : width + kUnderWidening), value_axis);
+  if (chosen) graph->setLayer(kChosenLayer);
   return graph;
 }
 
 // A filled band between `band.low` and `band.high`; returns the upper edge,
 // the graph that carries the fill (and stands for the band in a legend).
 QCPGraph* AddBand(QCustomPlot& plot, QCPAxisRect* rect, std::span<const double> keys,
-                  const FigureBand& band) {
+                  const FigureBand& band, QCPAxis* value_axis = nullptr) {
   const QPen edge(QColor::fromRgba(kBandEdge), 1.0);
-  QCPGraph* low = AddGraph(plot, rect, keys, band.low, edge);
-  QCPGraph* high = AddGraph(plot, rect, keys, band.high, edge);
+  QCPGraph* low = AddGraph(plot, rect, keys, band.low, edge, value_axis);
+  QCPGraph* high = AddGraph(plot, rect, keys, band.high, edge, value_axis);
   high->setBrush(QColor::fromRgba(kBandFill));
   high->setChannelFillGraph(low);
   low->setLayer(kBandLayer);
@@ -109,61 +131,84 @@ void SetPaddedRange(QCPAxis* axis, double lo, double hi, double margin) {
 
 // A label in `rect` at a data point, drawn on the side of the point that
 // `alignment` gives (its text aligned to the point by that corner).
-void AddLabel(QCustomPlot& plot, QCPAxisRect* rect, const QString& text, double key, double value,
-              Qt::Alignment alignment) {
+void AddLabel(QCustomPlot& plot, QCPAxisRect* rect, QCPAxis* value_axis, const QString& text, double key,
+              double value, Qt::Alignment alignment) {
   auto* label = new QCPItemText(&plot);
   label->setClipAxisRect(rect);
-  label->position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+  label->position->setAxes(rect->axis(QCPAxis::atBottom), value_axis);
   label->position->setCoords(key, value);
   label->setPositionAlignment(alignment);
   label->setPadding(QMargins(4, 2, 4, 2));
   label->setText(text);
 }
 
-// The figure's magnitude panel: |S21| and |S11| of every set, their bands,
-// the axes, and the two labels.
+// The lowest and highest of every list in `lists`, or {0, 0} for none.
+std::pair<double, double> Extent(const std::vector<std::span<const double>>& lists) {
+  double lo = 0, hi = 0;
+  bool first = true;
+  for (const std::span<const double> values : lists) {
+    if (values.empty()) continue;
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    lo = first ? *min : std::min(lo, *min);
+    hi = first ? *max : std::max(hi, *max);
+    first = false;
+  }
+  return {lo, hi};
+}
+
+// A decibel axis from just above `hi` down to `lo` in steps of 10 dB, no
+// deeper than kLowestDb.
+void SetDecibelRange(QCPAxis* axis, double lo, double hi) {
+  axis->setRange(std::max(kLowestDb, 10 * std::floor(lo / 10) - 10), 10 * std::floor(hi / 10) + 10);
+}
+
+// The figure's magnitude panel: |S21| of every set against the left axis,
+// |S11| against the right one with a range of its own, their bands, and the
+// two labels.
 void DrawMagnitudePanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& figure,
                         QCPLegend* legend) {
   const FigureTexts& texts = figure.texts;
+  QCPAxis* x = rect->axis(QCPAxis::atBottom);
+  QCPAxis* y = rect->axis(QCPAxis::atLeft);
+  QCPAxis* y2 = rect->axis(QCPAxis::atRight);
+  y2->setVisible(true);
+  y2->setTickLabels(true);
   // The legend's entries: each set's S21 curve, then the band.
-  for (std::size_t i = 0; i < figure.curves.size(); ++i) {
-    const FigureCurves& c = figure.curves[i];
-    QCPGraph* s21 = AddGraph(plot, rect, c.mhz, c.s21_db, CurvePen(i, kMainPenWidth));
-    s21->setName(Text(c.name));
-    s21->addToLegend(legend);
-    AddGraph(plot, rect, c.mhz, c.s11_db, CurvePen(i, kThinPenWidth));
+  std::vector<std::span<const double>> s21, s11;
+  for (const FigureCurves& c : figure.curves) {
+    QCPGraph* graph = AddCurve(plot, rect, c.mhz, c.s21_db, c.role, kMainPenWidth);
+    graph->setName(Text(c.name));
+    graph->addToLegend(legend);
+    AddCurve(plot, rect, c.mhz, c.s11_db, c.role, kThinPenWidth, y2);
+    s21.emplace_back(c.s21_db);
+    s11.emplace_back(c.s11_db);
   }
   if (figure.bands) {
     QCPGraph* band = AddBand(plot, rect, figure.bands->mhz, figure.bands->s21_db);
     band->setName(Text(figure.bands->name));
     band->addToLegend(legend);
-    AddBand(plot, rect, figure.bands->mhz, figure.bands->s11_db);
+    AddBand(plot, rect, figure.bands->mhz, figure.bands->s11_db, y2);
   }
-  QCPAxis* x = rect->axis(QCPAxis::atBottom);
-  QCPAxis* y = rect->axis(QCPAxis::atLeft);
   UseLogFrequencyAxis(x);
   x->setLabel(Text(texts.frequency_axis));
   y->setLabel(Text(texts.magnitude_axis));
+  y2->setLabel(Text(texts.reflection_axis));
 
   const FigureCurves& first = figure.curves.front();
   x->setRange(first.mhz.front(), first.mhz.back());
-  // From just above the top of every S21 curve down to the deepest S21 value
-  // in steps of 10 dB, but no deeper than kLowestDb.
-  std::vector<std::span<const double>> s21;
-  for (const FigureCurves& c : figure.curves) s21.emplace_back(c.s21_db);
-  double lo = 0, hi = 0;
-  for (const std::span<const double> values : s21) {
-    lo = std::min(lo, *std::min_element(values.begin(), values.end()));
-    hi = std::max(hi, *std::max_element(values.begin(), values.end()));
-  }
-  y->setRange(std::max(kLowestDb, 10 * std::floor(lo / 10) - 10), 10 * std::floor(hi / 10) + 10);
+  const auto [s21_lo, s21_hi] = Extent(s21);
+  SetDecibelRange(y, s21_lo, s21_hi);
+  const auto [s11_lo, s11_hi] = Extent(s11);
+  SetDecibelRange(y2, s11_lo, s11_hi);
 
   // S21 is named at its left end, S11 at its right end: for a low-pass both
   // run near the top there, each away from the other.
-  const auto clamp = [&](double v) { return std::clamp(v, y->range().lower, y->range().upper); };
-  AddLabel(plot, rect, Text(texts.s21_label), first.mhz.front(), clamp(first.s21_db.front()),
+  const auto clamp = [](QCPAxis* axis, double v) {
+    return std::clamp(v, axis->range().lower, axis->range().upper);
+  };
+  AddLabel(plot, rect, y, Text(texts.s21_label), first.mhz.front(), clamp(y, first.s21_db.front()),
            Qt::AlignLeft | Qt::AlignTop);
-  AddLabel(plot, rect, Text(texts.s11_label), first.mhz.back(), clamp(first.s11_db.back()),
+  AddLabel(plot, rect, y2, Text(texts.s11_label), first.mhz.back(), clamp(y2, first.s11_db.back()),
            Qt::AlignRight | Qt::AlignTop);
 }
 
@@ -174,9 +219,8 @@ void DrawDelayPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& 
     AddBand(plot, rect, figure.bands->mhz, figure.bands->group_delay_ns);
     lists.emplace_back(figure.bands->group_delay_ns.high);
   }
-  for (std::size_t i = 0; i < figure.curves.size(); ++i) {
-    const FigureCurves& c = figure.curves[i];
-    AddGraph(plot, rect, c.mhz, c.group_delay_ns, CurvePen(i, kMainPenWidth));
+  for (const FigureCurves& c : figure.curves) {
+    AddCurve(plot, rect, c.mhz, c.group_delay_ns, c.role, kMainPenWidth);
     lists.emplace_back(c.group_delay_ns);
   }
   QCPAxis* x = rect->axis(QCPAxis::atBottom);
@@ -201,9 +245,8 @@ void DrawStepPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& f
     values.emplace_back(figure.bands->step_volts.low);
     values.emplace_back(figure.bands->step_volts.high);
   }
-  for (std::size_t i = 0; i < figure.curves.size(); ++i) {
-    const FigureCurves& c = figure.curves[i];
-    AddGraph(plot, rect, c.step_ns, c.step_volts, CurvePen(i, kMainPenWidth));
+  for (const FigureCurves& c : figure.curves) {
+    AddCurve(plot, rect, c.step_ns, c.step_volts, c.role, kMainPenWidth);
     keys.emplace_back(c.step_ns);
     values.emplace_back(c.step_volts);
   }
@@ -283,6 +326,9 @@ void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure) {
   plot.setLocale(numbers);
   if (plot.layer(kBandLayer) == nullptr) {
     plot.addLayer(kBandLayer, plot.layer(QStringLiteral("main")), QCustomPlot::limBelow);
+  }
+  if (plot.layer(kChosenLayer) == nullptr) {
+    plot.addLayer(kChosenLayer, plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);
   }
 
   QCPLayoutGrid* layout = plot.plotLayout();

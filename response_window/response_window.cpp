@@ -53,9 +53,10 @@ QString Figure(double value) { return QString::number(value, 'g', 5); }
 // The standard series of the combo box, in its order.
 constexpr parts::Series kSeries[] = {parts::Series::E12, parts::Series::E24, parts::Series::E96};
 
-plot::FigureCurves Curve(std::string name, const DrawingResponse& response, const Curves& curves) {
-  return {std::move(name), response.mhz, curves.s21_db,     curves.s11_db,
-          curves.delay_ns, response.ns,  curves.step_volts};
+plot::FigureCurves Curve(std::string name, plot::CurveRole role, const DrawingResponse& response,
+                         const Curves& curves) {
+  return {std::move(name), role,        response.mhz,     curves.s21_db, curves.s11_db,
+          curves.delay_ns, response.ns, curves.step_volts};
 }
 
 }  // namespace
@@ -269,18 +270,19 @@ void ResponseWindow::Show(const DrawingResponse& response) {
 
   plot::ResponseFigure figure;
   figure.texts = {(DrawingName(source_.order, source_.ladder) + QStringLiteral("の周波数特性")).toStdString(),
-                  "周波数 (MHz)", "減衰量 (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)",
+                  "周波数 (MHz)", "|S21| (dB)", "|S11| (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)",
                   "|S21|", "|S11|"};
-  figure.curves.push_back(Curve("箱の値", response, response.boxes));
+  figure.curves.push_back(Curve("箱の値", plot::CurveRole::Chosen, response, response.boxes));
   if (response.ideal) {
     const LadderPlan* plan = source_.last_press ? source_.last_press().plan : nullptr;
     const QString name = plan ? QStringLiteral("理想値 (%1)").arg(Utf8(JapaneseFamilyName(plan->family)))
                               : QStringLiteral("理想値");
-    figure.curves.push_back(Curve(name.toStdString(), response, *response.ideal));
+    figure.curves.push_back(Curve(name.toStdString(), plot::CurveRole::Ideal, response, *response.ideal));
   }
   if (response.standard) {
     figure.curves.push_back(
-        Curve("標準値 " + series_->currentText().toStdString(), response, *response.standard));
+        Curve("標準値 " + series_->currentText().toStdString(),
+              plot::StandardRole(kSeries[series_->currentIndex()]), response, *response.standard));
   }
   if (band_shown_ && band_shown_->bands) {
     figure.bands = plot::BandFigure(band_->text().toStdString() + " の 5〜95 %", *band_shown_->bands,

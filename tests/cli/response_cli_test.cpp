@@ -377,7 +377,7 @@ TEST(ResponseCliTest, PlotsArePngOrSvgByTheirNameWithEveryPanelDrawn) {
   }
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(root, "svg");
-  for (const char* label : {"frequency (MHz)", "magnitude (dB)", "group delay (ns)", "time after a 1 V source step (ns)",
+  for (const char* label : {"frequency (MHz)", "|S21| (dB)", "|S11| (dB)", "group delay (ns)", "time after a 1 V source step (ns)",
                             "load voltage (V)", "|S21|", "|S11|", "ideal", "shown", "bessel order 5"}) {
     EXPECT_NE(texts.find(label), std::string::npos) << label;
   }

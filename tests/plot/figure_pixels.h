@@ -11,9 +11,10 @@
 namespace vornel::testing {
 
 // clang-format off
-// The set colours, in set order (Okabe–Ito blue, vermilion, bluish green), and
-// the band's light blue (sky blue at 90 of 255 over white).
-constexpr QRgb kSetColours[] = {qRgb(0x00, 0x72, 0xb2), qRgb(0xd5, 0x5e, 0x00), qRgb(0x00, 0x9e, 0x73)};
+// The colours of the chosen values, the ideal ones and the E24 ones (Okabe–Ito
+// blue, vermilion, reddish purple), and the band's light blue (sky blue at 90
+// of 255 over white).
+constexpr QRgb kSetColours[] = {qRgb(0x00, 0x72, 0xb2), qRgb(0xd5, 0x5e, 0x00), qRgb(0xcc, 0x79, 0xa7)};
 constexpr QRgb kBandOnWhite = qRgb(195, 229, 247);
 // clang-format on
 

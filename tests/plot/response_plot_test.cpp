@@ -28,9 +28,10 @@ namespace {
 // A third-order low-pass response with its corner at `corner_mhz`, standing
 // in for a ladder's: what matters here is only that the curves are smooth
 // and apart from each other.
-FigureCurves Curves(const std::string& name, double corner_mhz) {
+FigureCurves Curves(const std::string& name, CurveRole role, double corner_mhz) {
   FigureCurves c;
   c.name = name;
+  c.role = role;
   for (int i = 0; i <= 200; ++i) {
     const double mhz = 0.1 * std::pow(1000.0, i / 200.0);
     const std::complex<double> s(0, mhz / corner_mhz);
@@ -67,12 +68,14 @@ FigureBands BandAround(const FigureCurves& c, double width) {
 }
 
 FigureTexts Texts() {
-  return {"bessel order 5, f = 10 MHz, R = 50 ohms", "frequency (MHz)", "magnitude (dB)",
+  return {"bessel order 5, f = 10 MHz, R = 50 ohms", "frequency (MHz)", "|S21| (dB)", "|S11| (dB)",
           "group delay (ns)", "time (ns)", "load voltage (V)", "|S21|", "|S11|"};
 }
 
 ResponseFigure ThreeSets(bool with_band) {
-  ResponseFigure figure{Texts(), {Curves("ideal", 10), Curves("shown", 13), Curves("E24", 17)},
+  ResponseFigure figure{Texts(),
+                        {Curves("ideal", CurveRole::Ideal, 10), Curves("shown", CurveRole::Chosen, 13),
+                         Curves("E24", CurveRole::StandardE24, 17)},
                         std::nullopt};
   if (with_band) figure.bands = BandAround(figure.curves[0], 0.15);
   return figure;
@@ -154,8 +157,8 @@ TEST(RenderResponseFigureTest, SvgIsWellFormedAndCarriesEveryText) {
   ResponseFigure english = ThreeSets(true);
   ResponseFigure japanese = english;
   // The window's own words, to show that the caller's texts are drawn.
-  japanese.texts = {"ベッセル 5次", "周波数 (MHz)", "振幅 (dB)", "群遅延 (ns)", "時間 (ns)",
-                    "負荷電圧 (V)", "|S21|", "|S11|"};
+  japanese.texts = {"ベッセル 5次", "周波数 (MHz)", "通過 |S21| (dB)", "反射 |S11| (dB)", "群遅延 (ns)",
+                    "時間 (ns)", "負荷電圧 (V)", "|S21|", "|S11|"};
   japanese.curves[0].name = "理想値";
   for (const ResponseFigure* figure : {&english, &japanese}) {
     const FigureTexts& t = figure->texts;
@@ -166,7 +169,7 @@ TEST(RenderResponseFigureTest, SvgIsWellFormedAndCarriesEveryText) {
     EXPECT_TRUE(svg.well_formed);
     EXPECT_EQ(svg.root, "svg");
     for (const std::string& text :
-         {t.title, t.frequency_axis, t.magnitude_axis, t.delay_axis, t.time_axis, t.step_axis,
+         {t.title, t.frequency_axis, t.magnitude_axis, t.reflection_axis, t.delay_axis, t.time_axis, t.step_axis,
           t.s21_label, t.s11_label, figure->curves[0].name, figure->curves[2].name,
           figure->bands->name}) {
       EXPECT_NE(svg.all.find(text), std::string::npos) << text;

@@ -12,6 +12,7 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -446,13 +447,54 @@ TEST_F(ResponseWindowTest, TablesListEverySetAndCopyAsTabSeparatedText) {
   }
 }
 
+// Each curve's colour and style say what it shows, whatever else is drawn:
+// the boxes' values always blue and solid, over the rest; the ideal design
+// and each standard series in their own.
+TEST_F(ResponseWindowTest, ColoursFollowWhatACurveShows) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  QCheckBox* standard = nullptr;
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+    if (box->text() == QStringLiteral("標準値")) standard = box;
+  }
+  ASSERT_NE(standard, nullptr);
+  auto* series = window->findChild<QComboBox*>();
+  ASSERT_NE(series, nullptr);
+  struct Pen {
+    const char* curve;
+    QRgb colour;
+    Qt::PenStyle style;
+  };
+  const Pen kBoxes{"箱の値", qRgb(0x00, 0x72, 0xb2), Qt::SolidLine};
+  const Pen kIdeal{"理想値 (ベッセル)", qRgb(0xd5, 0x5e, 0x00), Qt::DashLine};
+  const auto check = [&](const std::vector<Pen>& pens) {
+    for (const Pen& pen : pens) {
+      SCOPED_TRACE(pen.curve);
+      QCPGraph* graph = Curve(window, QString::fromUtf8(pen.curve));
+      ASSERT_NE(graph, nullptr);
+      EXPECT_EQ(graph->pen().color().rgb(), pen.colour);
+      EXPECT_EQ(graph->pen().style(), pen.style);
+    }
+  };
+  check({kBoxes, kIdeal});
+  EXPECT_EQ(Curve(window, QStringLiteral("箱の値"))->layer()->name(), QStringLiteral("chosen"));
+  standard->setChecked(true);
+  for (const auto& [index, pen] : {std::pair{0, Pen{"標準値 E12", qRgb(0x00, 0x9e, 0x73), Qt::DashDotLine}},
+                                   {1, Pen{"標準値 E24", qRgb(0xcc, 0x79, 0xa7), Qt::DotLine}},
+                                   {2, Pen{"標準値 E96", qRgb(0xe6, 0x9f, 0x00), Qt::DashDotDotLine}}}) {
+    series->setCurrentIndex(index);
+    check({kBoxes, kIdeal, pen});
+  }
+}
+
 // One picture of the window: its three panels are drawn and labelled.
 TEST_F(ResponseWindowTest, PanelsAreDrawnWithTheirAxisLabels) {
   ResponseWindow* window = Open("Image21");
   auto* plot = window->findChild<QCustomPlot*>();
   QStringList labels;
   for (QCPAxisRect* rect : plot->axisRects()) {
-    labels << rect->axis(QCPAxis::atBottom)->label() << rect->axis(QCPAxis::atLeft)->label();
+    labels << rect->axis(QCPAxis::atBottom)->label() << rect->axis(QCPAxis::atLeft)->label()
+           << rect->axis(QCPAxis::atRight)->label();
     const QImage panel = plot->grab(rect->rect()).toImage();
     const QRgb corner = panel.pixel(panel.width() / 2, panel.height() / 2);
     int differing = 0;
@@ -462,7 +504,7 @@ TEST_F(ResponseWindowTest, PanelsAreDrawnWithTheirAxisLabels) {
     EXPECT_GT(differing, panel.width() * panel.height() / 100) << "a blank panel";
   }
   EXPECT_EQ(plot->axisRects().size(), 3);
-  for (const char* label : {"周波数 (MHz)", "減衰量 (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)"}) {
+  for (const char* label : {"周波数 (MHz)", "|S21| (dB)", "|S11| (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)"}) {
     EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << label;
   }
 }
