@@ -20,13 +20,14 @@ namespace {
 using analysis::ElementType;
 using analysis::LadderCircuit;
 
-// The frequency span around the cut-off: a hundredth of it to ten times it.
+// The frequency span around the cut-off: a hundredth of it to ten times it,
+// widened to whole decades.
 constexpr double kSweepBelow = 100;
 constexpr double kSweepAbove = 10;
 // The step is shown to this many settling times; at least this many cycles of
 // the cut-off when it settles at once.
-constexpr double kStepSpan = 2;
-constexpr double kStepCycles = 5;
+constexpr double kStepSpan = 3;
+constexpr double kStepCycles = 1;
 // The tolerance band repeats the same trials every time it is drawn.
 constexpr std::uint64_t kBandRandomState = 1;
 
@@ -137,16 +138,21 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
     return unusable;
   }
   response.figures = figures;
-  const double cutoff = *figures.cutoff_mhz;
 
-  const auto mhz = analysis::LogMhz(cutoff / kSweepBelow, cutoff * kSweepAbove, kSweepPoints);
-  if (!mhz) return unusable;
+  if (options.axes) {
+    response.axes = *options.axes;
+  } else {
+    // The asked cut-off where the main window accepts the inputs: the axes
+    // then stand where the design was asked for, whatever the boxes hold.
+    const std::optional<PlanInputs> asked = ReadPlanInputs(texts.frequency, texts.impedance);
+    response.axes = FitAxes(asked ? asked->frequency : *figures.cutoff_mhz, figures.step->settling_ns);
+  }
+  const auto mhz = analysis::LogMhz(response.axes.low_mhz, response.axes.high_mhz, kSweepPoints);
+  if (!mhz || !(response.axes.step_ns > 0) || !std::isfinite(response.axes.step_ns)) return unusable;
   response.mhz = *mhz;
-  const double cycle_ns = 1e3 / cutoff;
-  const double span_ns = std::max(kStepSpan * figures.step->settling_ns, kStepCycles * cycle_ns);
   response.ns.resize(kStepSamples);
   for (int i = 0; i < kStepSamples; ++i) {
-    response.ns[static_cast<std::size_t>(i)] = span_ns * i / (kStepSamples - 1);
+    response.ns[static_cast<std::size_t>(i)] = response.axes.step_ns * i / (kStepSamples - 1);
   }
 
   const auto sweep = analysis::Sweep(*ladder, response.mhz);
@@ -168,6 +174,20 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
   }
   if (options.tolerance_band) response.band = ToleranceBand(response);
   return response;
+}
+
+Axes FitAxes(double cutoff_mhz, double settling_ns) {
+  // A decade of its own is not rounded away: log10(0.1) may come out a hair
+  // beyond -1.
+  const auto decade = [](double mhz, bool down) {
+    const double exponent = std::log10(mhz);
+    const double whole = std::round(exponent);
+    if (std::abs(exponent - whole) < 1e-9) return std::pow(10.0, whole);
+    return std::pow(10.0, down ? std::floor(exponent) : std::ceil(exponent));
+  };
+  const double cycle_ns = 1e3 / cutoff_mhz;
+  return {decade(cutoff_mhz / kSweepBelow, true), decade(cutoff_mhz * kSweepAbove, false),
+          std::max(kStepSpan * settling_ns, kStepCycles * cycle_ns)};
 }
 
 std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& response) {

@@ -39,11 +39,22 @@ struct Curves {
   std::vector<double> step_volts;  // load voltage after a 1 V source step
 };
 
-// Which curves besides the boxes' own to work out.
+// What the panels span: the frequency axis in whole decades, the step axis
+// from 0.
+struct Axes {
+  double low_mhz = 0;
+  double high_mhz = 0;
+  double step_ns = 0;
+};
+
+// Which curves besides the boxes' own to work out, and on which axes.
 struct ShowOptions {
   bool ideal = true;
   std::optional<parts::Series> standard;  // the boxes' values rounded to this series
   bool tolerance_band = false;         // kBandTolerancePercent, kBandTrials
+  // The axes to keep, so that the curves move and the axes stay while the
+  // boxes are typed into; fitted to the design (FitAxes) when none.
+  std::optional<Axes> axes;
 };
 
 // The tolerance band: every part within ±5 %, evenly, 200 trials.
@@ -54,8 +65,9 @@ inline constexpr int kStepSamples = 1000;
 
 struct DrawingResponse {
   analysis::LadderCircuit circuit;  // the boxes' values, between Text2's ohms at both ends
-  std::vector<double> mhz;  // log-spaced from a hundredth of the cut-off to ten times it
-  std::vector<double> ns;   // from 0 to about twice the settling time
+  Axes axes;                // what the grids below span
+  std::vector<double> mhz;  // log-spaced over axes' frequencies
+  std::vector<double> ns;   // evenly spaced from 0 to axes.step_ns
   Curves boxes;
   std::optional<Curves> ideal;     // when asked for and the last plan fills this drawing
   std::optional<Curves> standard;  // when asked for
@@ -73,6 +85,12 @@ using DrawingOutcome = std::variant<DrawingResponse, Blank>;
 // The smallest value in µH or pF (and the smallest impedance in ohms) that a
 // box may read as: an empty box, or one below this, leaves the response blank.
 inline constexpr double kSmallestValue = 1e-6;
+
+// The axes that fit a design whose asked cut-off (or, when Text1 and Text2
+// are refused, the boxes' own) is `cutoff_mhz` and whose step settles in
+// `settling_ns`: whole decades from a hundredth of the cut-off to ten times
+// it, and three settling times (at least one cycle of the cut-off).
+[[nodiscard]] Axes FitAxes(double cutoff_mhz, double settling_ns);
 
 // Works out what the window shows for `texts`.
 [[nodiscard]] DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts,

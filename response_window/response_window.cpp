@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
@@ -105,8 +106,11 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
                         .arg(kBandTolerancePercent)
                         .arg(kBandTrials));
 
+  fit_ = new QPushButton(QStringLiteral("表示範囲を戻す"), this);
+  fit_->setToolTip(QStringLiteral("軸を指定の遮断周波数に合わせ直す (入力中は軸を動かしません)"));
+
   auto* controls = new QHBoxLayout;
-  for (QWidget* control : std::initializer_list<QWidget*>{ideal_, standard_, series_, band_}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, fit_}) {
     controls->addWidget(control);
   }
   controls->addStretch();
@@ -142,7 +146,7 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
   refresh_timer_->setInterval(0);
-  connect(refresh_timer_, &QTimer::timeout, this, &ResponseWindow::Refresh);
+  connect(refresh_timer_, &QTimer::timeout, this, &ResponseWindow::Redraw);
   for (const QLineEdit* box : source_.boxes) {
     connect(box, &QLineEdit::textChanged, this, &ResponseWindow::RefreshSoon);
   }
@@ -150,9 +154,10 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
     connect(input, &QLineEdit::textChanged, this, &ResponseWindow::RefreshSoon);
   }
   for (QCheckBox* box : {ideal_, standard_, band_}) {
-    connect(box, &QCheckBox::toggled, this, &ResponseWindow::Refresh);
+    connect(box, &QCheckBox::toggled, this, &ResponseWindow::Redraw);
   }
-  connect(series_, &QComboBox::currentIndexChanged, this, &ResponseWindow::Refresh);
+  connect(series_, &QComboBox::currentIndexChanged, this, &ResponseWindow::Redraw);
+  connect(fit_, &QPushButton::clicked, this, &ResponseWindow::Refresh);
   band_job_ = new QFutureWatcher<Band>(this);
   connect(band_job_, &QFutureWatcher<Band>::finished, this, &ResponseWindow::BandReady);
   Refresh();
@@ -208,10 +213,16 @@ ShowOptions ResponseWindow::Options() const {
   ShowOptions options;
   options.ideal = ideal_->isChecked();
   if (standard_->isChecked()) options.standard = kSeries[series_->currentIndex()];
+  options.axes = axes_;
   return options;
 }
 
 void ResponseWindow::Refresh() {
+  axes_.reset();
+  Redraw();
+}
+
+void ResponseWindow::Redraw() {
   refresh_timer_->stop();
   ++refreshes_;
   const DrawingTexts texts = ReadTexts();
@@ -226,6 +237,7 @@ void ResponseWindow::Refresh() {
     ShowBlank(std::get<Blank>(shown_));
     return;
   }
+  axes_ = response->axes;
   Show(*response);
   if (band_->isChecked()) StartBand();
 }

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace vornel::response {
@@ -35,6 +36,7 @@ class ResponseWindow final : public QWidget, public ResponseView {
   ~ResponseWindow() override;
 
   QWidget* Window() override { return this; }
+  // Reads the drawing again and fits the axes to it: a press, or the reset.
   void Refresh() override;
 
   // What is shown now, for the tests: the outcome of the last refresh, which
@@ -58,6 +60,9 @@ class ResponseWindow final : public QWidget, public ResponseView {
   void KeepGeometry();
   void hideEvent(QHideEvent* event) override;
 
+  // Reads the drawing again on the axes shown: typing and the checkboxes
+  // move the curves, not the axes.
+  void Redraw();
   // Coalesces the many changes of one press into one refresh.
   void RefreshSoon();
   [[nodiscard]] DrawingTexts ReadTexts() const;
@@ -86,6 +91,8 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QCheckBox* standard_;
   QComboBox* series_;
   QCheckBox* band_;
+  QPushButton* fit_;
+  std::optional<Axes> axes_;  // the axes shown; none before the first drawing or after a refit
   QCustomPlot* plot_;
   PointsModel* frequency_points_;
   PointsModel* step_points_;

@@ -238,5 +238,45 @@ TEST(DrawingResponseTest, ACautionWhenTheInputsAreNotThePresss) {
   }
 }
 
+// The axes span whole decades around the cut-off, and three settling times
+// or one cycle, whichever is longer.
+TEST(DrawingResponseTest, AxesFitTheCutoffInWholeDecades) {
+  struct Case {
+    double cutoff_mhz;
+    double settling_ns;
+    Axes axes;
+  };
+  const Case cases[] = {
+      {10, 70, {0.1, 100, 210}},           // decades of its own, three settling times
+      {9.99, 0, {0.01, 100, 1e3 / 9.99}},  // settled at once: one cycle
+      {0.455, 1e4, {0.001, 10, 3e4}},
+      {455, 0.5, {1, 10000, 1e3 / 455}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cutoff_mhz);
+    const Axes axes = FitAxes(c.cutoff_mhz, c.settling_ns);
+    EXPECT_DOUBLE_EQ(axes.low_mhz, c.axes.low_mhz);
+    EXPECT_DOUBLE_EQ(axes.high_mhz, c.axes.high_mhz);
+    EXPECT_DOUBLE_EQ(axes.step_ns, c.axes.step_ns);
+  }
+}
+
+// The frequency grid stands where the design was asked for, or where the
+// caller keeps it.
+TEST(DrawingResponseTest, GridsFollowTheAskedFrequencyOrTheAxesKept) {
+  const DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), Ladder::SeriesFirst, "10", "50");
+  const auto fitted = std::get<DrawingResponse>(ComputeDrawingResponse(texts, {}));
+  EXPECT_EQ(fitted.mhz.front(), 0.1);
+  EXPECT_EQ(fitted.mhz.back(), 100);
+  EXPECT_DOUBLE_EQ(fitted.ns.back(), std::max(3 * fitted.figures.step->settling_ns, 1e3 / 10));
+  EXPECT_LT(fitted.ns.back(), 300) << "a step that settles in about 70 ns";
+  ShowOptions kept;
+  kept.axes = Axes{1, 1000, 40};
+  const auto held = std::get<DrawingResponse>(ComputeDrawingResponse(texts, kept));
+  EXPECT_EQ(held.mhz.front(), 1);
+  EXPECT_EQ(held.mhz.back(), 1000);
+  EXPECT_EQ(held.ns.back(), 40);
+}
+
 }  // namespace
 }  // namespace vornel::response

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -266,6 +267,40 @@ TEST_F(ResponseWindowTest, TheHeaderAndTheCautionSayWhatIsShown) {
   retype(1, QStringLiteral("10"));
   retype(2, QStringLiteral("50"));
   QTRY_VERIFY_WITH_TIMEOUT(!caution->isVisible(), 2000);
+}
+
+// The frequency axis spans whole decades around the asked cut-off and stays
+// put while the boxes are typed into; the reset and a press fit it again.
+TEST_F(ResponseWindowTest, TheAxesStayWhileTypingAndMoveOnResetOrPress) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  auto* plot = window->findChild<QCustomPlot*>();
+  const auto span = [plot] {
+    const QCPRange range = plot->axisRects().front()->axis(QCPAxis::atBottom)->range();
+    return std::pair{range.lower, range.upper};
+  };
+  const auto retype = [this](int box, const QString& text) {
+    TextBox(form_, box)->setFocus();
+    QTest::keyClick(TextBox(form_, box), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(TextBox(form_, box), text);
+  };
+  EXPECT_EQ(span(), (std::pair{0.1, 100.0}));
+  const QString l1 = TextBox(form_, 21)->text();
+  retype(21, QStringLiteral("3.3"));
+  retype(1, QStringLiteral("20"));
+  QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<QLabel*>(QStringLiteral("header"))->text().contains(QStringLiteral(" 10 MHz")), 2000);
+  EXPECT_EQ(span(), (std::pair{0.1, 100.0})) << "typing moves the curves, not the axes";
+  QPushButton* reset = nullptr;
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->text() == QStringLiteral("表示範囲を戻す")) reset = button;
+  }
+  ASSERT_NE(reset, nullptr);
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_EQ(span(), (std::pair{0.1, 1000.0}));
+  retype(1, QStringLiteral("3"));
+  QTest::mouseClick(Button(form_, 9), Qt::LeftButton);  // Bessel order 5 at 3 MHz
+  EXPECT_EQ(span(), (std::pair{0.01, 100.0}));
+  EXPECT_NE(TextBox(form_, 21)->text(), l1);
 }
 
 // The points of the boxes' |S21| curve are the library's response of a ladder
