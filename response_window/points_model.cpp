@@ -15,8 +15,6 @@
 namespace vornel::response {
 namespace {
 
-// Below this share of a column's largest magnitude a value is rounding noise
-// (the load voltage at t = 0 comes out as 4e-16 V).
 constexpr double kNoise = 1e-12;
 
 // A figure space is as wide as a digit in the faces the window uses, so
@@ -33,6 +31,14 @@ qsizetype FractionLength(const QString& text) {
 
 }  // namespace
 
+double Denoised(double value, double largest) { return std::abs(value) < kNoise * largest ? 0.0 : value; }
+
+double LargestMagnitude(const std::vector<double>& values) {
+  double largest = 0;
+  for (const double v : values) largest = std::max(largest, std::abs(v));
+  return largest;
+}
+
 void PointsModel::SetColumns(std::vector<PointsColumn> columns) {
   beginResetModel();
   headers_.clear();
@@ -41,11 +47,8 @@ void PointsModel::SetColumns(std::vector<PointsColumn> columns) {
   const std::size_t rows = columns.empty() ? 0 : columns.front().values.size();
   for (PointsColumn& column : columns) {
     column.values.resize(rows);
-    double largest = 0;
-    for (const double v : column.values) largest = std::max(largest, std::abs(v));
-    for (double& v : column.values) {
-      if (std::abs(v) < kNoise * largest) v = 0;
-    }
+    const double largest = LargestMagnitude(column.values);
+    for (double& v : column.values) v = Denoised(v, largest);
     QStringList texts;
     qsizetype fraction = 0;
     const std::vector<std::string> column_texts = ColumnTexts(column.values);

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "plot/response_plot.h"
@@ -142,6 +144,14 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   layout->addWidget(note_);
   layout->addLayout(controls);
   layout->addWidget(tabs, 1);
+  readout_ = new QLabel(this);
+  readout_->setObjectName(QStringLiteral("readout"));
+  readout_->setAccessibleDescription(QStringLiteral("カーソル位置の値"));
+  readout_->setTextFormat(Qt::PlainText);
+  readout_->setText(QStringLiteral("グラフ上で値を読めます (ホイールで拡大、ドラッグで移動)"));
+  layout->addWidget(readout_);
+  plot_->setMouseTracking(true);
+  connect(plot_, &QCustomPlot::mouseMove, this, &ResponseWindow::ReadAt);
 
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
@@ -301,6 +311,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
                                     band_shown_->mhz, band_shown_->ns);
   }
   plot::LayOutResponseFigure(*plot_, figure);
+  Annotate(response);
   plot_->replot();
 
   // Every set drawn, side by side, under the name its curve has.
@@ -327,6 +338,122 @@ void ResponseWindow::ShowBlank(const Blank& blank) {
   plot_->replot();
   frequency_points_->SetColumns({});
   step_points_->SetColumns({});
+}
+
+namespace {
+
+// The colour of the measuring marks: dark grey, apart from every curve's.
+const QColor kMarkColour(0x55, 0x55, 0x55);
+
+QCPItemStraightLine* Line(QCustomPlot& plot, QCPAxisRect* rect, QPointF from, QPointF to) {
+  auto* line = new QCPItemStraightLine(&plot);
+  line->setClipAxisRect(rect);
+  for (QCPItemPosition* end : {line->point1, line->point2}) {
+    end->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+  }
+  line->point1->setCoords(from);
+  line->point2->setCoords(to);
+  QPen pen(kMarkColour, 1.0, Qt::DotLine);
+  line->setPen(pen);
+  return line;
+}
+
+void Label(QCustomPlot& plot, QCPAxisRect* rect, QPointF at, const QString& text, Qt::Alignment alignment) {
+  auto* label = new QCPItemText(&plot);
+  label->setClipAxisRect(rect);
+  label->position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+  label->position->setCoords(at);
+  label->setPositionAlignment(alignment);
+  label->setPadding(QMargins(4, 2, 4, 2));
+  label->setColor(kMarkColour);
+  label->setText(text);
+}
+
+// The index of the point of `keys` (ascending) nearest to `key`.
+std::size_t Nearest(const std::vector<double>& keys, double key) {
+  const auto above = std::lower_bound(keys.begin(), keys.end(), key);
+  if (above == keys.begin()) return 0;
+  if (above == keys.end()) return keys.size() - 1;
+  const auto i = static_cast<std::size_t>(above - keys.begin());
+  return key - keys[i - 1] < keys[i] - key ? i - 1 : i;
+}
+
+}  // namespace
+
+void ResponseWindow::Annotate(const DrawingResponse& response) {
+  const QList<QCPAxisRect*> rects = plot_->axisRects();
+  if (rects.size() != 3) return;
+  QCPAxisRect* magnitude = rects[0];
+  QCPAxisRect* step = rects[2];
+  const analysis::Figures& f = response.figures;
+  const double half_power = response.boxes.s21_db.front() - 3.0103;
+  Line(*plot_, magnitude, {response.mhz.front(), half_power}, {response.mhz.back(), half_power});
+  // Named below the line, midway along the axis: clear of the curves' own
+  // names at its two ends.
+  Label(*plot_, magnitude, {std::sqrt(response.mhz.front() * response.mhz.back()), half_power},
+        QStringLiteral("−3 dB"), Qt::AlignHCenter | Qt::AlignTop);
+  if (f.cutoff_mhz) {
+    for (QCPAxisRect* rect : {rects[0], rects[1]}) {
+      const QCPRange values = rect->axis(QCPAxis::atLeft)->range();
+      Line(*plot_, rect, {*f.cutoff_mhz, values.lower}, {*f.cutoff_mhz, values.upper});
+    }
+    Label(*plot_, magnitude, {*f.cutoff_mhz, magnitude->axis(QCPAxis::atLeft)->range().lower},
+          QStringLiteral("fc %1 MHz").arg(Figure(*f.cutoff_mhz)), Qt::AlignLeft | Qt::AlignBottom);
+  }
+  if (f.step) {
+    const analysis::StepMetrics& s = *f.step;
+    const double t_end = response.ns.back();
+    for (const double share : {0.1, 0.9}) {
+      Line(*plot_, step, {0, share * s.final_volts}, {t_end, share * s.final_volts});
+    }
+    Label(*plot_, step, {t_end, 0.1 * s.final_volts},
+          QStringLiteral("立ち上がり (10→90 %) %1 ns").arg(Figure(s.rise_ns)), Qt::AlignRight | Qt::AlignTop);
+    const QCPRange volts = step->axis(QCPAxis::atLeft)->range();
+    Line(*plot_, step, {s.settling_ns, volts.lower}, {s.settling_ns, volts.upper});
+    Label(*plot_, step, {s.settling_ns, volts.lower + 0.5 * (volts.upper - volts.lower)},
+          QStringLiteral("整定 (±1 %) %1 ns").arg(Figure(s.settling_ns)), Qt::AlignLeft | Qt::AlignVCenter);
+    if (s.peak_ns) {
+      // Named just under the settled level, right of the peak, clear of the curve.
+      Label(*plot_, step, {*s.peak_ns, 0.97 * s.final_volts},
+            QStringLiteral("オーバーシュート %1 %").arg(Figure(s.overshoot_percent)), Qt::AlignLeft | Qt::AlignTop);
+    }
+  }
+  // Wheel zoom and drag pan along the keys; 表示範囲を戻す lays the panels
+  // out again.
+  plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  for (QCPAxisRect* rect : rects) {
+    rect->setRangeDrag(Qt::Horizontal);
+    rect->setRangeZoom(Qt::Horizontal);
+  }
+  // The magnitude and delay panels share their frequencies as they move.
+  QCPAxis* top = rects[0]->axis(QCPAxis::atBottom);
+  QCPAxis* delay = rects[1]->axis(QCPAxis::atBottom);
+  connect(top, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), delay, qOverload<const QCPRange&>(&QCPAxis::setRange));
+  connect(delay, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), top, qOverload<const QCPRange&>(&QCPAxis::setRange));
+}
+
+void ResponseWindow::ReadAt(QMouseEvent* event) {
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  const QList<QCPAxisRect*> rects = plot_->axisRects();
+  if (response == nullptr || rects.size() != 3) return;
+  const QPointF at = event->position();
+  for (int i = 0; i < 3; ++i) {
+    QCPAxisRect* rect = rects[i];
+    if (!rect->rect().contains(at.toPoint())) continue;
+    const double key = rect->axis(QCPAxis::atBottom)->pixelToCoord(at.x());
+    if (i < 2) {
+      const std::size_t n = Nearest(response->mhz, key);
+      readout_->setText(QStringLiteral("箱の値: %1 MHz　|S21| %2 dB　|S11| %3 dB　群遅延 %4 ns")
+                            .arg(Figure(response->mhz[n]), Figure(response->boxes.s21_db[n]),
+                                 Figure(response->boxes.s11_db[n]), Figure(response->boxes.delay_ns[n])));
+    } else {
+      const std::size_t n = Nearest(response->ns, key);
+      const std::vector<double>& volts = response->boxes.step_volts;
+      readout_->setText(QStringLiteral("箱の値: %1 ns　負荷電圧 %2 V")
+                            .arg(Figure(response->ns[n]), Figure(Denoised(volts[n], LargestMagnitude(volts)))));
+    }
+    return;
+  }
 }
 
 }  // namespace vornel::response

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 
@@ -68,6 +69,11 @@ class ResponseWindow final : public QWidget, public ResponseView {
   [[nodiscard]] DrawingTexts ReadTexts() const;
   [[nodiscard]] ShowOptions Options() const;
   void Show(const DrawingResponse& response);
+  // The −3 dB line, the cut-off marker and the step's rise, overshoot and
+  // settling over the laid-out panels, with wheel zoom and drag pan.
+  void Annotate(const DrawingResponse& response);
+  // Reads the boxes' curves under the pointer into the readout line.
+  void ReadAt(QMouseEvent* event);
   void ShowBlank(const Blank& blank);
   // Works out the band of the values shown, away from the window's thread,
   // one job at a time: the latest values are taken when the running job ends.
@@ -94,6 +100,7 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QPushButton* fit_;
   std::optional<Axes> axes_;  // the axes shown; none before the first drawing or after a refit
   QCustomPlot* plot_;
+  QLabel* readout_;
   PointsModel* frequency_points_;
   PointsModel* step_points_;
 };

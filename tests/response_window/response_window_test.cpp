@@ -303,6 +303,46 @@ TEST_F(ResponseWindowTest, TheAxesStayWhileTypingAndMoveOnResetOrPress) {
   EXPECT_NE(TextBox(form_, 21)->text(), l1);
 }
 
+// The panels carry the −3 dB line, the cut-off and the step's marks; the
+// pointer reads the boxes' curves; the wheel zooms both frequency panels
+// alike, and the reset lays them out again.
+TEST_F(ResponseWindowTest, PanelsMeasureUnderThePointer) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  auto* plot = window->findChild<QCustomPlot*>();
+  window->resize(960, 820);
+  plot->replot();
+  QStringList marks;
+  for (int i = 0; i < plot->itemCount(); ++i) {
+    if (auto* text = qobject_cast<QCPItemText*>(plot->item(i))) marks << text->text();
+  }
+  const auto has = [&marks](const char* start) {
+    return std::any_of(marks.begin(), marks.end(),
+                       [&](const QString& m) { return m.startsWith(QString::fromUtf8(start)); });
+  };
+  for (const char* mark : {"−3 dB", "fc ", "立ち上がり (10→90 %) ", "整定 (±1 %) ", "オーバーシュート "}) {
+    EXPECT_TRUE(has(mark)) << mark;
+  }
+
+  auto* readout = window->findChild<QLabel*>(QStringLiteral("readout"));
+  ASSERT_NE(readout, nullptr);
+  const QList<QCPAxisRect*> rects = plot->axisRects();
+  ASSERT_EQ(rects.size(), 3);
+  QTest::mouseMove(plot, rects[0]->rect().topLeft() + QPoint(1, 5));
+  EXPECT_TRUE(readout->text().startsWith(QStringLiteral("箱の値: 0.1 MHz　|S21| ")) ||
+              readout->text().startsWith(QStringLiteral("箱の値: 0.10")))
+      << readout->text().toStdString();
+  QTest::mouseMove(plot, rects[2]->rect().topLeft() + QPoint(0, 5));
+  EXPECT_EQ(readout->text(), QStringLiteral("箱の値: 0 ns　負荷電圧 0 V"));
+
+  const QCPRange before = rects[1]->axis(QCPAxis::atBottom)->range();
+  rects[0]->axis(QCPAxis::atBottom)->scaleRange(0.5, 10.0);
+  EXPECT_EQ(rects[1]->axis(QCPAxis::atBottom)->range(), rects[0]->axis(QCPAxis::atBottom)->range());
+  EXPECT_NE(rects[1]->axis(QCPAxis::atBottom)->range(), before);
+  EXPECT_TRUE(plot->interactions().testFlag(QCP::iRangeZoom));
+  EXPECT_TRUE(plot->interactions().testFlag(QCP::iRangeDrag));
+}
+
 // The points of the boxes' |S21| curve are the library's response of a ladder
 // made of the texts in those boxes, built here on its own.
 TEST_F(ResponseWindowTest, PlotsTheLibrarysResponseOfTheBoxes) {
