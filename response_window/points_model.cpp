@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/number_format.h"
+#include "io/text_columns.h"
 
 namespace vornel::response {
 namespace {
@@ -91,6 +92,24 @@ QVariant PointsModel::headerData(int section, Qt::Orientation orientation, int r
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return section < headers_.size() ? headers_[section] : QVariant();
   return section + 1;
+}
+
+std::string PointsModel::Csv() const {
+  std::string csv;
+  const auto line = [&csv](const QStringList& cells) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      if (i > 0) csv += ',';
+      csv += io::CsvField(cells[i].toStdString());
+    }
+    csv += '\n';
+  };
+  line(headers_);
+  for (int row = 0; row < rowCount(); ++row) {
+    QStringList cells;
+    for (const QStringList& column : texts_) cells.push_back(column[row]);
+    line(cells);
+  }
+  return csv;
 }
 
 QString PointsModel::TabSeparated(const std::vector<int>& rows, const std::vector<int>& columns) const {

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <string>
 #include <vector>
 
 namespace vornel::response {
@@ -41,6 +42,9 @@ class PointsModel final : public QAbstractTableModel {
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role) const override;
+
+  // The whole table as CSV: a line of headers, then one line a row.
+  [[nodiscard]] std::string Csv() const;
 
   // The cells of rows `rows` and columns `columns`, each a sorted list of
   // indices, as tab-separated lines under a line of their headers.

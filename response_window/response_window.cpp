@@ -6,9 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -19,8 +22,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
+#include "analysis/sweep.h"
+#include "base/atomic_file.h"
+#include "design/design.h"
+#include "io/touchstone.h"
 #include "plot/response_plot.h"
 #include "response_window/points_model.h"
 #include "response_window/window_place.h"
@@ -111,8 +119,35 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   fit_ = new QPushButton(QStringLiteral("表示範囲を戻す"), this);
   fit_->setToolTip(QStringLiteral("軸を指定の遮断周波数に合わせ直す (入力中は軸を動かしません)"));
 
+  export_ = new QPushButton(QStringLiteral("書き出し…"), this);
+  auto* exports = new QMenu(export_);
+  struct ExportEntry {
+    const char* text;
+    Export what;
+    const char* name;
+    const char* filter;
+  };
+  static constexpr ExportEntry kExports[] = {
+      {"図 (PNG, SVG)…",              Export::Figure,         "response.png",  "PNG (*.png);;SVG (*.svg)"},
+      {"周波数特性の数値表 (CSV)…",   Export::FrequencyTable, "frequency.csv", "CSV (*.csv)"},
+      {"ステップ応答の数値表 (CSV)…", Export::StepTable,      "step.csv",      "CSV (*.csv)"},
+      {"箱の値の Sパラメータ (Touchstone)…", Export::Touchstone, "boxes.s2p", "Touchstone (*.s2p)"},
+  };
+  for (const ExportEntry& entry : kExports) {
+    exports->addAction(QString::fromUtf8(entry.text), this, [this, entry] {
+      const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(entry.text).chopped(1),
+                                                        QString::fromUtf8(entry.name), QString::fromUtf8(entry.filter));
+      if (path.isEmpty()) return;
+      if (const Status written = ExportTo(entry.what, path.toStdString()); !written) {
+        QMessageBox::warning(this, QStringLiteral("書き出し"),
+                             QStringLiteral("書き出せませんでした: %1").arg(Utf8(written.error().message)));
+      }
+    });
+  }
+  export_->setMenu(exports);
+
   auto* controls = new QHBoxLayout;
-  for (QWidget* control : std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, fit_}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, fit_, export_}) {
     controls->addWidget(control);
   }
   controls->addStretch();
@@ -311,6 +346,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
                                     band_shown_->mhz, band_shown_->ns);
   }
   plot::LayOutResponseFigure(*plot_, figure);
+  figure_ = figure;
   Annotate(response);
   plot_->replot();
 
@@ -454,6 +490,26 @@ void ResponseWindow::ReadAt(QMouseEvent* event) {
     }
     return;
   }
+}
+
+Status ResponseWindow::ExportTo(Export what, const std::filesystem::path& path) const {
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  if (response == nullptr) return Fail("no response is shown");
+  switch (what) {
+    case Export::Figure: return plot::WriteResponseFigure(figure_, path, {1200, 900});
+    case Export::FrequencyTable: return WriteFileAtomically(path, frequency_points_->Csv());
+    case Export::StepTable: return WriteFileAtomically(path, step_points_->Csv());
+    case Export::Touchstone: {
+      const auto sweep = analysis::Sweep(response->circuit, response->mhz);
+      if (!sweep) return tl::unexpected(sweep.error());
+      const auto text = io::TouchstoneText(
+          *sweep, "vornel response window: order " + std::to_string(source_.order) + " " +
+                      std::string(LadderName(source_.ladder)) + " ladder, the values in its boxes");
+      if (!text) return tl::unexpected(text.error());
+      return WriteFileAtomically(path, *text);
+    }
+  }
+  return Fail("unknown export");
 }
 
 }  // namespace vornel::response

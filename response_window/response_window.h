@@ -9,11 +9,14 @@
 // was last left.
 
 #include <QFutureWatcher>
+#include <filesystem>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "base/expected.h"
+#include "plot/response_figure.h"
 #include "response_window/drawing_response.h"
 #include "ui/response_view.h"
 
@@ -39,6 +42,12 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QWidget* Window() override { return this; }
   // Reads the drawing again and fits the axes to it: a press, or the reset.
   void Refresh() override;
+
+  // What the export writes: the figure (.png or .svg by its name), one of the
+  // two tables as CSV, or the boxes' S-parameters as Touchstone.
+  enum class Export { Figure, FrequencyTable, StepTable, Touchstone };
+  // Writes `what` of the response shown to `path`, whole or not at all.
+  [[nodiscard]] Status ExportTo(Export what, const std::filesystem::path& path) const;
 
   // What is shown now, for the tests: the outcome of the last refresh, which
   // holds no tolerance band: that follows in its own time.
@@ -98,6 +107,8 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QComboBox* series_;
   QCheckBox* band_;
   QPushButton* fit_;
+  QPushButton* export_;
+  plot::ResponseFigure figure_;  // the figure drawn last, for the export
   std::optional<Axes> axes_;  // the axes shown; none before the first drawing or after a refit
   QCustomPlot* plot_;
   QLabel* readout_;

@@ -24,7 +24,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <sstream>
 #include <functional>
 #include <vector>
 #include <string>
@@ -34,6 +36,8 @@
 #include "calc/number_text.h"
 #include "response_window/response_window.h"
 #include "response_window/window_place.h"
+#include "tests/analysis/scikit_rf_reader.h"
+#include "tests/support/process.h"
 #include "tests/ui/form1_harness.h"
 
 namespace vornel::testing {
@@ -341,6 +345,58 @@ TEST_F(ResponseWindowTest, PanelsMeasureUnderThePointer) {
   EXPECT_NE(rects[1]->axis(QCPAxis::atBottom)->range(), before);
   EXPECT_TRUE(plot->interactions().testFlag(QCP::iRangeZoom));
   EXPECT_TRUE(plot->interactions().testFlag(QCP::iRangeDrag));
+}
+
+// Each export is written with the designer's own writers and reads back: the
+// figure as PNG and SVG, both tables as CSV, the boxes' S-parameters as a
+// Touchstone file that scikit-rf reads as the library's sweep.
+TEST_F(ResponseWindowTest, ExportsReadBack) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  const testing::TempDir dir;
+  const std::filesystem::path folder = dir.path();
+  using Export = ResponseWindow::Export;
+
+  ASSERT_TRUE(window->ExportTo(Export::Figure, folder / "f.png"));
+  QImage png(QString::fromStdString((folder / "f.png").string()));
+  EXPECT_EQ(png.size(), QSize(1200, 900));
+  ASSERT_TRUE(window->ExportTo(Export::Figure, folder / "f.svg"));
+  EXPECT_NE(testing::ReadFile((folder / "f.svg").string()).find("<svg"), std::string::npos);
+  EXPECT_FALSE(window->ExportTo(Export::Figure, folder / "f.bmp")) << "only .png and .svg";
+  EXPECT_FALSE(std::filesystem::exists(folder / "f.bmp"));
+
+  const auto views = window->findChildren<QTableView*>();
+  for (const auto& [what, name] : {std::pair{Export::FrequencyTable, "f.csv"}, {Export::StepTable, "s.csv"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(window->ExportTo(what, folder / name));
+    std::istringstream csv(testing::ReadFile((folder / name).string()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);) lines.push_back(line);
+    const QAbstractItemModel* model = nullptr;
+    for (const QTableView* view : views) {
+      const bool frequency = view->model()->headerData(0, Qt::Horizontal).toString().startsWith(QStringLiteral("周波数"));
+      if (frequency == (what == Export::FrequencyTable)) model = view->model();
+    }
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(model->rowCount() + 1));
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(',')), model->headerData(0, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(',')),
+              model->data(model->index(0, 0), Qt::AccessibleTextRole).toString().toStdString());
+  }
+
+  ASSERT_TRUE(window->ExportTo(Export::Touchstone, folder / "boxes.s2p"));
+  const testing::ReadBack back = testing::ReadWithScikitRf((folder / "boxes.s2p").string(), dir);
+  const auto& shown = std::get<DrawingResponse>(window->Shown());
+  const auto sweep = analysis::Sweep(shown.circuit, shown.mhz);
+  ASSERT_TRUE(sweep.has_value());
+  ASSERT_EQ(back.hz.size(), shown.mhz.size());
+  for (std::size_t i = 0; i < back.hz.size(); ++i) {
+    EXPECT_NEAR(back.hz[i], shown.mhz[i] * 1e6, 1e-6 * shown.mhz[i]);
+    EXPECT_NEAR(std::abs(back.s[i][1] - sweep->s21[i]), 0, 1e-12);
+    EXPECT_NEAR(std::abs(back.s[i][0] - sweep->s11[i]), 0, 1e-12);
+  }
+  EXPECT_EQ(back.z0_min, 50);
+  EXPECT_EQ(back.z0_max, 50);
 }
 
 // The points of the boxes' |S21| curve are the library's response of a ladder
