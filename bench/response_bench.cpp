@@ -36,7 +36,7 @@ BENCHMARK(BM_UpdateBoxesAndIdeal)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)
 // With the E24 curve as well.
 void BM_UpdateWithStandard(benchmark::State& state) {
   const DrawingTexts texts = PressedOrder9(Family::Bessel);
-  const ShowOptions options{true, parts::Series::E24, false, std::nullopt};
+  const ShowOptions options{true, parts::Series::E24, false, {}, std::nullopt};
   for (auto _ : state) benchmark::DoNotOptimize(ComputeDrawingResponse(texts, options));
 }
 BENCHMARK(BM_UpdateWithStandard)->Unit(benchmark::kMillisecond);
@@ -44,7 +44,7 @@ BENCHMARK(BM_UpdateWithStandard)->Unit(benchmark::kMillisecond);
 // With the tolerance band's trials on top.
 void BM_UpdateWithBand(benchmark::State& state) {
   const DrawingTexts texts = PressedOrder9(Family::Bessel);
-  const ShowOptions options{true, parts::Series::E24, true, std::nullopt};
+  const ShowOptions options{true, parts::Series::E24, true, {}, std::nullopt};
   for (auto _ : state) benchmark::DoNotOptimize(ComputeDrawingResponse(texts, options));
 }
 BENCHMARK(BM_UpdateWithBand)->Unit(benchmark::kMillisecond);

@@ -167,12 +167,25 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
       if (ideal) response.ideal = CurvesOf(*ideal, response.mhz, response.ns);
     }
   }
+  response.chosen = *ladder;
   if (options.standard) {
     if (const auto rounded = Rounded(*ladder, *options.standard)) {
       response.standard = CurvesOf(*rounded, response.mhz, response.ns);
+      if (response.standard) {
+        response.chosen = *rounded;
+        response.parts_list = std::string(parts::SeriesName(*options.standard)) + ":";
+        for (std::size_t i = 0; i < rounded->elements.size(); ++i) {
+          const bool inductor = rounded->elements[i].type == ElementType::SeriesInductor;
+          response.parts_list += std::string(i == 0 ? " " : "\u3000") + (inductor ? "L" : "C") +
+                                 std::to_string(i + 1) + " " + ShortText(rounded->elements[i].value) +
+                                 (inductor ? " µH" : " pF");
+        }
+      }
     }
   }
-  if (options.tolerance_band) response.band = ToleranceBand(response);
+  if (options.tolerance_band) {
+    response.band = ToleranceBand(response.chosen, response.mhz, response.ns, options.band);
+  }
   return response;
 }
 
@@ -190,13 +203,16 @@ Axes FitAxes(double cutoff_mhz, double settling_ns) {
           std::max(kStepSpan * settling_ns, kStepCycles * cycle_ns)};
 }
 
-std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& response) {
+std::optional<analysis::MonteCarloBands> ToleranceBand(const analysis::LadderCircuit& around,
+                                                       const std::vector<double>& mhz,
+                                                       const std::vector<double>& ns, BandSettings settings) {
   analysis::MonteCarloOptions band;
-  band.inductor_tolerance_percent = kBandTolerancePercent;
-  band.capacitor_tolerance_percent = kBandTolerancePercent;
-  band.trials = kBandTrials;
+  band.inductor_tolerance_percent = std::clamp(settings.tolerance_percent, kMinBandTolerancePercent,
+                                               kMaxBandTolerancePercent);
+  band.capacitor_tolerance_percent = band.inductor_tolerance_percent;
+  band.trials = std::clamp(settings.trials, kMinBandTrials, kMaxBandTrials);
   band.random_state = kBandRandomState;
-  auto report = analysis::RunMonteCarlo(response.circuit, band, response.mhz, response.ns);
+  auto report = analysis::RunMonteCarlo(around, band, mhz, ns);
   if (!report) return std::nullopt;
   return std::move(report->bands);
 }

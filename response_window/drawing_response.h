@@ -47,19 +47,29 @@ struct Axes {
   double step_ns = 0;
 };
 
+// The tolerance band: every part within ±tolerance_percent, evenly, over
+// `trials` trials.
+struct BandSettings {
+  double tolerance_percent = 5.0;
+  int trials = 200;
+};
+
 // Which curves besides the boxes' own to work out, and on which axes.
 struct ShowOptions {
   bool ideal = true;
   std::optional<parts::Series> standard;  // the boxes' values rounded to this series
-  bool tolerance_band = false;         // kBandTolerancePercent, kBandTrials
+  bool tolerance_band = false;            // around the chosen parts, with `band`
+  BandSettings band;
   // The axes to keep, so that the curves move and the axes stay while the
   // boxes are typed into; fitted to the design (FitAxes) when none.
   std::optional<Axes> axes;
 };
 
-// The tolerance band: every part within ±5 %, evenly, 200 trials.
-inline constexpr double kBandTolerancePercent = 5.0;
-inline constexpr int kBandTrials = 200;
+// What the band's settings may be.
+inline constexpr double kMinBandTolerancePercent = 0.1;
+inline constexpr double kMaxBandTolerancePercent = 20;
+inline constexpr int kMinBandTrials = 20;
+inline constexpr int kMaxBandTrials = 2000;
 inline constexpr int kSweepPoints = 201;
 inline constexpr int kStepSamples = 1000;
 
@@ -71,6 +81,11 @@ struct DrawingResponse {
   Curves boxes;
   std::optional<Curves> ideal;     // when asked for and the last plan fills this drawing
   std::optional<Curves> standard;  // when asked for
+  // The parts the band is drawn around: the standard values when they are
+  // shown, the boxes' own otherwise.
+  analysis::LadderCircuit chosen;
+  // The standard values when shown, one line: "E24: L1 1.8 µH　C2 360 pF …".
+  std::string parts_list;
   std::optional<analysis::MonteCarloBands> band;  // when asked for, from ToleranceBand
   analysis::Figures figures;        // of the boxes' values: every figure there
 };
@@ -99,7 +114,10 @@ inline constexpr double kSmallestValue = 1e-6;
 // The tolerance band around the boxes' values at `response`'s frequencies and
 // times; none when a trial cannot be solved. Two hundred trials take far
 // longer than the rest of a response, so the window works this out apart.
-[[nodiscard]] std::optional<analysis::MonteCarloBands> ToleranceBand(const DrawingResponse& response);
+[[nodiscard]] std::optional<analysis::MonteCarloBands> ToleranceBand(const analysis::LadderCircuit& around,
+                                                                    const std::vector<double>& mhz,
+                                                                    const std::vector<double>& ns,
+                                                                    BandSettings settings);
 
 // What the window shows, in one line: the family and order of the button last
 // pressed, the ladder, the ohms at both ends, the asked cut-off and the boxes'

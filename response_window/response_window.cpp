@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -60,6 +62,14 @@ QSettings Settings() { return QSettings(QStringLiteral("vornel"), QStringLiteral
 
 // A figure of five significant digits, with a point in every locale.
 QString Figure(double value) { return QString::number(value, 'g', 5); }
+
+}  // namespace
+
+QString BandName(BandSettings settings) {
+  return QStringLiteral("許容差 ±%1 %・%2 回 の 5〜95 %").arg(Figure(settings.tolerance_percent)).arg(settings.trials);
+}
+
+namespace {
 
 // The standard series of the combo box, in its order.
 constexpr parts::Series kSeries[] = {parts::Series::E12, parts::Series::E24, parts::Series::E96};
@@ -111,10 +121,28 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   series_->setAccessibleName(QStringLiteral("標準値の系列"));
   for (const parts::Series series : kSeries) series_->addItem(Utf8(std::string(parts::SeriesName(series))));
   series_->setCurrentIndex(1);  // E24
-  band_ = new QCheckBox(QStringLiteral("許容差 ±%1 %・%2 回").arg(kBandTolerancePercent).arg(kBandTrials), this);
-  band_->setToolTip(QStringLiteral("各部品を ±%1 % の範囲で変えた %2 回の試行の 5〜95 % の範囲")
-                        .arg(kBandTolerancePercent)
-                        .arg(kBandTrials));
+  band_ = new QCheckBox(QStringLiteral("許容差"), this);
+  band_->setToolTip(QStringLiteral("選んだ部品 (標準値を表示中はその値) を許容差の範囲で変えた試行の 5〜95 % の範囲"));
+  tolerance_ = new QDoubleSpinBox(this);
+  tolerance_->setAccessibleName(QStringLiteral("許容差 (%)"));
+  tolerance_->setRange(kMinBandTolerancePercent, kMaxBandTolerancePercent);
+  tolerance_->setDecimals(1);
+  tolerance_->setSingleStep(0.5);
+  tolerance_->setPrefix(QStringLiteral("±"));
+  tolerance_->setSuffix(QStringLiteral(" %"));
+  tolerance_->setValue(BandSettings{}.tolerance_percent);
+  trials_ = new QSpinBox(this);
+  trials_->setAccessibleName(QStringLiteral("試行回数"));
+  trials_->setRange(kMinBandTrials, kMaxBandTrials);
+  trials_->setSingleStep(100);
+  trials_->setSuffix(QStringLiteral(" 回"));
+  trials_->setValue(BandSettings{}.trials);
+  parts_ = new QLabel(this);
+  parts_->setObjectName(QStringLiteral("parts"));
+  parts_->setAccessibleDescription(QStringLiteral("標準値の部品表"));
+  parts_->setTextFormat(Qt::PlainText);
+  parts_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  parts_->hide();
 
   fit_ = new QPushButton(QStringLiteral("表示範囲を戻す"), this);
   fit_->setToolTip(QStringLiteral("軸を指定の遮断周波数に合わせ直す (入力中は軸を動かしません)"));
@@ -147,7 +175,8 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   export_->setMenu(exports);
 
   auto* controls = new QHBoxLayout;
-  for (QWidget* control : std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, fit_, export_}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, tolerance_, trials_, fit_, export_}) {
     controls->addWidget(control);
   }
   controls->addStretch();
@@ -178,6 +207,7 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   layout->addWidget(figures_);
   layout->addWidget(note_);
   layout->addLayout(controls);
+  layout->addWidget(parts_);
   layout->addWidget(tabs, 1);
   readout_ = new QLabel(this);
   readout_->setObjectName(QStringLiteral("readout"));
@@ -202,6 +232,8 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
     connect(box, &QCheckBox::toggled, this, &ResponseWindow::Redraw);
   }
   connect(series_, &QComboBox::currentIndexChanged, this, &ResponseWindow::Redraw);
+  connect(tolerance_, &QDoubleSpinBox::valueChanged, this, &ResponseWindow::RefreshSoon);
+  connect(trials_, &QSpinBox::valueChanged, this, &ResponseWindow::RefreshSoon);
   connect(fit_, &QPushButton::clicked, this, &ResponseWindow::Refresh);
   band_job_ = new QFutureWatcher<Band>(this);
   connect(band_job_, &QFutureWatcher<Band>::finished, this, &ResponseWindow::BandReady);
@@ -259,6 +291,7 @@ ShowOptions ResponseWindow::Options() const {
   options.ideal = ideal_->isChecked();
   if (standard_->isChecked()) options.standard = kSeries[series_->currentIndex()];
   options.axes = axes_;
+  options.band = {tolerance_->value(), trials_->value()};
   return options;
 }
 
@@ -294,13 +327,10 @@ void ResponseWindow::StartBand() {
   }
   const auto* response = std::get_if<DrawingResponse>(&shown_);
   if (response == nullptr) return;
-  DrawingResponse grid;
-  grid.circuit = response->circuit;
-  grid.mhz = response->mhz;
-  grid.ns = response->ns;
   band_running_ = true;
-  band_job_->setFuture(QtConcurrent::run([grid = std::move(grid), refresh = refreshes_] {
-    return Band{refresh, grid.mhz, grid.ns, ToleranceBand(grid)};
+  band_job_->setFuture(QtConcurrent::run([around = response->chosen, mhz = response->mhz, ns = response->ns,
+                                          settings = Options().band, refresh = refreshes_] {
+    return Band{refresh, mhz, ns, ToleranceBand(around, mhz, ns, settings)};
   }));
 }
 
@@ -319,6 +349,8 @@ void ResponseWindow::BandReady() {
 
 void ResponseWindow::Show(const DrawingResponse& response) {
   const analysis::Figures& f = response.figures;
+  parts_->setText(Utf8(response.parts_list));
+  parts_->setVisible(!response.parts_list.empty());
   figures_->setText(QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
                         .arg(Figure(*f.cutoff_mhz), Figure(*f.delay_variation_ns),
                              Figure(f.step->overshoot_percent)));
@@ -342,7 +374,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
               plot::StandardRole(kSeries[series_->currentIndex()]), response, *response.standard));
   }
   if (band_shown_ && band_shown_->bands) {
-    figure.bands = plot::BandFigure(band_->text().toStdString() + " の 5〜95 %", *band_shown_->bands,
+    figure.bands = plot::BandFigure(BandName(Options().band).toStdString(), *band_shown_->bands,
                                     band_shown_->mhz, band_shown_->ns);
   }
   plot::LayOutResponseFigure(*plot_, figure);
@@ -365,6 +397,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
 }
 
 void ResponseWindow::ShowBlank(const Blank& blank) {
+  parts_->hide();
   figures_->setText(QStringLiteral("遮断周波数 —　通過域の群遅延変動 —　オーバーシュート —"));
   note_->setText(Utf8(blank.note));
   note_->show();

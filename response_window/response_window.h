@@ -23,7 +23,9 @@
 class QCheckBox;
 class QComboBox;
 class QCustomPlot;
+class QDoubleSpinBox;
 class QLabel;
+class QSpinBox;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
@@ -31,6 +33,9 @@ class QTimer;
 namespace vornel::response {
 
 class PointsModel;
+
+// The legend name of the band drawn with `settings`.
+[[nodiscard]] QString BandName(BandSettings settings);
 
 class ResponseWindow final : public QWidget, public ResponseView {
  public:
@@ -106,6 +111,9 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QCheckBox* standard_;
   QComboBox* series_;
   QCheckBox* band_;
+  QDoubleSpinBox* tolerance_;
+  QSpinBox* trials_;
+  QLabel* parts_;
   QPushButton* fit_;
   QPushButton* export_;
   plot::ResponseFigure figure_;  // the figure drawn last, for the export

@@ -278,5 +278,38 @@ TEST(DrawingResponseTest, GridsFollowTheAskedFrequencyOrTheAxesKept) {
   EXPECT_EQ(held.ns.back(), 40);
 }
 
+// With 標準値 on, the band is drawn around the rounded parts, which are
+// listed; a wider tolerance gives a wider band.
+TEST(DrawingResponseTest, TheBandIsAroundTheChosenPartsWithItsSettings) {
+  const DrawingTexts texts = Pressed(*FindPlan(Family::Gaussian, 7), Ladder::SeriesFirst, "10", "50");
+  const auto box_values = std::get<DrawingResponse>(ComputeDrawingResponse(texts, {}));
+  EXPECT_EQ(box_values.parts_list, "");
+  for (std::size_t i = 0; i < box_values.chosen.elements.size(); ++i) {
+    EXPECT_EQ(box_values.chosen.elements[i].value, box_values.circuit.elements[i].value);
+  }
+
+  ShowOptions options;
+  options.standard = parts::Series::E12;
+  options.tolerance_band = true;
+  const auto rounded = std::get<DrawingResponse>(ComputeDrawingResponse(texts, options));
+  ASSERT_EQ(rounded.chosen.elements.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const auto nearest = parts::NearestStandard(rounded.circuit.elements[i].value, parts::Series::E12);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(rounded.chosen.elements[i].value, parts::Scaled(*nearest));
+  }
+  EXPECT_TRUE(rounded.parts_list.starts_with("E12: L1 ")) << rounded.parts_list;
+  EXPECT_NE(rounded.parts_list.find("\u3000C6 "), std::string::npos) << rounded.parts_list;
+  EXPECT_NE(rounded.parts_list.find(" pF"), std::string::npos);
+
+  const auto width = [&](double percent) {
+    const auto band = ToleranceBand(rounded.chosen, rounded.mhz, rounded.ns, {percent, 100});
+    double sum = 0;
+    for (std::size_t i = 0; i < band->s21_db.p5.size(); ++i) sum += band->s21_db.p95[i] - band->s21_db.p5[i];
+    return sum;
+  };
+  EXPECT_GT(width(10), 2 * width(2));
+}
+
 }  // namespace
 }  // namespace vornel::response

@@ -455,7 +455,7 @@ TEST_F(ResponseWindowTest, TheToleranceBandFollowsTheBoxes) {
     if (box->text().startsWith(QStringLiteral("許容差"))) band = box;
   }
   ASSERT_NE(band, nullptr);
-  const QString name = band->text() + QStringLiteral(" の 5〜95 %");
+  const QString name = response::BandName({});
   // The upper edge of the |S21| band as drawn, and as the library makes it.
   const auto drawn = [&] {
     QVector<double> values;
@@ -465,7 +465,8 @@ TEST_F(ResponseWindowTest, TheToleranceBandFollowsTheBoxes) {
     return values;
   };
   const auto expected = [&] {
-    const auto bands = response::ToleranceBand(std::get<DrawingResponse>(window->Shown()));
+    const auto& shown = std::get<DrawingResponse>(window->Shown());
+    const auto bands = response::ToleranceBand(shown.chosen, shown.mhz, shown.ns, {});
     return bands ? QVector<double>(bands->s21_db.p95.begin(), bands->s21_db.p95.end()) : QVector<double>{};
   };
 
@@ -532,6 +533,10 @@ TEST_F(ResponseWindowTest, TablesListEverySetAndCopyAsTabSeparatedText) {
     if (box->text() == QStringLiteral("標準値")) box->setChecked(true);
   }
   QTRY_VERIFY_WITH_TIMEOUT(std::get<DrawingResponse>(window->Shown()).standard.has_value(), 2000);
+  auto* parts = window->findChild<QLabel*>(QStringLiteral("parts"));
+  ASSERT_NE(parts, nullptr);
+  EXPECT_TRUE(parts->isVisible());
+  EXPECT_TRUE(parts->text().startsWith(QStringLiteral("E24: L1 "))) << parts->text().toStdString();
   const auto views = window->findChildren<QTableView*>();
   ASSERT_EQ(views.size(), 2);
   QAbstractItemModel* frequency = views[0]->model();
