@@ -3,8 +3,8 @@
 # Takes the README's screenshots of the real program on Xvfb, under the
 # Japanese locale its users run it in: the window after a Bessel order-5
 # press at 10 MHz and 50 ohms (docs/screenshot.png), and the same with the
-# response window of order 5's series-first drawing beside it
-# (docs/screenshot-response.png). Needs xvfb, xdotool and imagemagick.
+# response window of order 5's series-first drawing beside it, E24 parts
+# shown and listed (docs/screenshot-response.png). Needs xvfb, xdotool and imagemagick.
 # Usage: docs/screenshots.sh [build-dir (default build)]
 set -euo pipefail
 
@@ -52,6 +52,8 @@ click "$main" 1021 347 2                             # Image21: order 5, series-
 response=$(window_titled "5次 直列始まり — 周波数特性")
 xdotool windowmove --sync "$response" 1282 0
 xdotool windowsize --sync "$response" 968 766
+sleep 0.5
+click "$response" 84 59                              # 標準値: E24 parts, listed
 xdotool mousemove 1300 990
 sleep 1
 import -window root -crop 2250x766+0+0 +repage docs/screenshot-response.png
