@@ -21,6 +21,7 @@
 #include "base/number_format.h"
 #include "cli/designer.h"
 #include "tests/support/json.h"
+#include "tests/support/printed_ladder.h"
 #include "tests/support/text_lines.h"
 #include "tests/synthesis/defining_response.h"
 
@@ -358,14 +359,9 @@ TEST(AllPoleResponseTest, PrintedLaddersHaveTheDefiningResponse) {
         for (int i = 0; i < kPoints; ++i) mhz[static_cast<std::size_t>(i)] = 3 * edge_mhz * i / (kPoints - 1);
         const double dc = 4 * source * load / ((source + load) * (source + load));
         for (const std::string_view ladder : {"series-first", "shunt-first"}) {
-          std::vector<double> values;
-          for (const Json& e : Member(*json, "elements")) {
-            if (Member(e, "ladder").get<std::string>() == ladder) values.push_back(Member(e, "value").get<double>());
-          }
-          if (values.empty()) continue;
-          const auto first = ladder == "series-first" ? analysis::ElementType::SeriesInductor
-                                                      : analysis::ElementType::ShuntCapacitor;
-          const auto circuit = analysis::AlternatingLadder(first, values, source, load);
+          const auto printed = testing::PrintedLadder(*json, ladder, source, load);
+          if (!printed) continue;
+          const auto& circuit = *printed;
           ASSERT_TRUE(circuit.has_value()) << circuit.error();
           const auto response = analysis::Sweep(*circuit, mhz);
           ASSERT_TRUE(response.has_value()) << response.error();

@@ -19,6 +19,7 @@
 #include "analysis/sweep.h"
 #include "cli/designer.h"
 #include "tests/support/json.h"
+#include "tests/support/printed_ladder.h"
 #include "tests/support/text_lines.h"
 
 namespace vornel::cli {
@@ -337,14 +338,9 @@ TEST(SynthesisedResponseTest, PrintedLaddersHaveTheirCutoffAndMismatchLoss) {
           const double load = Member(*json, "load_ohms").get<double>();
           const double cutoff_mhz = Member(*json, "frequency_mhz").get<double>() * 6.28 / (2 * std::numbers::pi);
           for (const std::string_view ladder : {"series-first", "shunt-first"}) {
-            std::vector<double> values;
-            for (const Json& e : Member(*json, "elements")) {
-              if (Member(e, "ladder").get<std::string>() == ladder) values.push_back(Member(e, "value").get<double>());
-            }
-            if (values.empty()) continue;
-            const auto first = ladder == "series-first" ? analysis::ElementType::SeriesInductor
-                                                        : analysis::ElementType::ShuntCapacitor;
-            const auto circuit = analysis::AlternatingLadder(first, values, source, load);
+            const auto printed = testing::PrintedLadder(*json, ladder, source, load);
+            if (!printed) continue;
+            const auto& circuit = *printed;
             ASSERT_TRUE(circuit.has_value()) << circuit.error();
             const std::vector<double> mhz = {0.0, cutoff_mhz};
             const auto response = analysis::Sweep(*circuit, mhz);
