@@ -91,9 +91,9 @@ ElementType FirstElement(Ladder ladder) {
   return ladder == Ladder::SeriesFirst ? ElementType::SeriesInductor : ElementType::ShuntCapacitor;
 }
 
-Curves CurvesOf(const analysis::Response& sweep, std::vector<double> step_volts) {
-  return {analysis::Db(sweep.s21), analysis::Db(sweep.s11), sweep.group_delay_ns,
-          std::move(step_volts)};
+Curves CurvesOf(const analysis::Response& sweep, std::vector<double> step_volts, analysis::Figures figures) {
+  return {analysis::Db(sweep.s21), analysis::Db(sweep.s11), sweep.group_delay_ns, std::move(step_volts),
+          std::move(figures)};
 }
 
 // The sweep and step samples of `ladder` at `mhz` and `ns`.
@@ -101,7 +101,7 @@ std::optional<Curves> CurvesOf(const LadderCircuit& ladder, const std::vector<do
                                const std::vector<double>& ns) {
   const auto characterised = analysis::Characterise(ladder, mhz, ns);
   if (!characterised || !characterised->step) return std::nullopt;
-  return CurvesOf(characterised->sweep, characterised->step_volts);
+  return CurvesOf(characterised->sweep, characterised->step_volts, characterised->figures);
 }
 
 // The boxes' values rounded to the nearest value of `series`.
@@ -157,7 +157,7 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
 
   const auto sweep = analysis::Sweep(*ladder, response.mhz);
   if (!sweep) return unusable;
-  response.boxes = CurvesOf(*sweep, characterised->step->Volts(response.ns));
+  response.boxes = CurvesOf(*sweep, characterised->step->Volts(response.ns), figures);
 
   if (options.ideal && texts.last_pressed != nullptr &&
       Fills(texts.last_pressed->ladders, texts.ladder)) {
@@ -203,7 +203,7 @@ Axes FitAxes(double cutoff_mhz, double settling_ns) {
           std::max(kStepSpan * settling_ns, kStepCycles * cycle_ns)};
 }
 
-std::optional<analysis::MonteCarloBands> ToleranceBand(const analysis::LadderCircuit& around,
+std::optional<ToleranceOutcome> ToleranceBand(const analysis::LadderCircuit& around,
                                                        const std::vector<double>& mhz,
                                                        const std::vector<double>& ns, BandSettings settings) {
   analysis::MonteCarloOptions band;
@@ -212,9 +212,10 @@ std::optional<analysis::MonteCarloBands> ToleranceBand(const analysis::LadderCir
   band.capacitor_tolerance_percent = band.inductor_tolerance_percent;
   band.trials = std::clamp(settings.trials, kMinBandTrials, kMaxBandTrials);
   band.random_state = kBandRandomState;
+  band.cutoff_limit_percent = settings.yield_limit_percent > 0 ? settings.yield_limit_percent : 5.0;
   auto report = analysis::RunMonteCarlo(around, band, mhz, ns);
-  if (!report) return std::nullopt;
-  return std::move(report->bands);
+  if (!report || !report->bands) return std::nullopt;
+  return ToleranceOutcome{std::move(*report->bands), report->yield_percent, report->cutoff_mhz};
 }
 
 namespace {
@@ -284,6 +285,59 @@ std::optional<std::string> InputsCaution(const DrawingTexts& texts) {
     what += "。箱の値を " + ShortText(*ohms) + " Ω で終端して表示しています";
   }
   return what;
+}
+
+std::size_t NearestPoint(const std::vector<double>& keys, double key) {
+  const auto above = std::lower_bound(keys.begin(), keys.end(), key);
+  if (above == keys.begin()) return 0;
+  if (above == keys.end()) return keys.size() - 1;
+  const auto i = static_cast<std::size_t>(above - keys.begin());
+  return key - keys[i - 1] < keys[i] - key ? i - 1 : i;
+}
+
+namespace {
+
+// What a marker reads: its key, then the boxes' values there.
+struct MarkerReading {
+  bool time;
+  std::vector<double> values;  // key first
+};
+
+MarkerReading Read(const DrawingResponse& r, const Marker& m) {
+  if (m.time) {
+    const std::size_t n = NearestPoint(r.ns, m.key);
+    return {true, {r.ns[n], r.boxes.step_volts[n]}};
+  }
+  const std::size_t n = NearestPoint(r.mhz, m.key);
+  return {false, {r.mhz[n], r.boxes.s21_db[n], r.boxes.s11_db[n], r.boxes.delay_ns[n]}};
+}
+
+std::string ReadingText(const MarkerReading& reading) {
+  const std::vector<double>& v = reading.values;
+  if (reading.time) return ShortText(v[0]) + " ns " + ShortText(v[1]) + " V";
+  return ShortText(v[0]) + " MHz |S21| " + ShortText(v[1]) + " dB |S11| " + ShortText(v[2]) + " dB 群遅延 " +
+         ShortText(v[3]) + " ns";
+}
+
+}  // namespace
+
+std::string MarkerLine(const DrawingResponse& response, const std::optional<Marker>& a,
+                       const std::optional<Marker>& b) {
+  constexpr std::string_view kGap = "\u3000";
+  std::string line;
+  std::optional<MarkerReading> read_a, read_b;
+  if (a) read_a = Read(response, *a);
+  if (b) read_b = Read(response, *b);
+  if (read_a) line += "A: " + ReadingText(*read_a);
+  if (read_b) line += (line.empty() ? "" : std::string(kGap)) + "B: " + ReadingText(*read_b);
+  if (read_a && read_b && read_a->time == read_b->time) {
+    MarkerReading difference{read_a->time, {}};
+    for (std::size_t i = 0; i < read_a->values.size(); ++i) {
+      difference.values.push_back(read_b->values[i] - read_a->values[i]);
+    }
+    line += std::string(kGap) + "B−A: " + ReadingText(difference);
+  }
+  return line;
 }
 
 }  // namespace vornel::response

@@ -37,6 +37,7 @@ struct Curves {
   std::vector<double> s11_db;
   std::vector<double> delay_ns;
   std::vector<double> step_volts;  // load voltage after a 1 V source step
+  analysis::Figures figures;       // cut-off, delay variation, overshoot...
 };
 
 // What the panels span: the frequency axis in whole decades, the step axis
@@ -52,6 +53,17 @@ struct Axes {
 struct BandSettings {
   double tolerance_percent = 5.0;
   int trials = 200;
+  // A trial passes when its cut-off lies within ± this many % of the chosen
+  // parts' own, as vornel-ladder's --yield-limit.
+  double yield_limit_percent = 5.0;
+};
+
+// What the band's trials give: the 5–95 % band, the yield and the spread of
+// the cut-off.
+struct ToleranceOutcome {
+  analysis::MonteCarloBands bands;
+  double yield_percent = 0;
+  analysis::Spread cutoff_mhz{};
 };
 
 // Which curves besides the boxes' own to work out, and on which axes.
@@ -86,7 +98,7 @@ struct DrawingResponse {
   analysis::LadderCircuit chosen;
   // The standard values when shown, one line: "E24: L1 1.8 µH　C2 360 pF …".
   std::string parts_list;
-  std::optional<analysis::MonteCarloBands> band;  // when asked for, from ToleranceBand
+  std::optional<ToleranceOutcome> band;  // when asked for, from ToleranceBand
   analysis::Figures figures;        // of the boxes' values: every figure there
 };
 
@@ -114,10 +126,26 @@ inline constexpr double kSmallestValue = 1e-6;
 // The tolerance band around the boxes' values at `response`'s frequencies and
 // times; none when a trial cannot be solved. Two hundred trials take far
 // longer than the rest of a response, so the window works this out apart.
-[[nodiscard]] std::optional<analysis::MonteCarloBands> ToleranceBand(const analysis::LadderCircuit& around,
+[[nodiscard]] std::optional<ToleranceOutcome> ToleranceBand(const analysis::LadderCircuit& around,
                                                                     const std::vector<double>& mhz,
                                                                     const std::vector<double>& ns,
                                                                     BandSettings settings);
+
+// The index of the point of `keys` (ascending, not empty) nearest to `key`.
+[[nodiscard]] std::size_t NearestPoint(const std::vector<double>& keys, double key);
+
+// A marker set on a panel: at a frequency (MHz) on the magnitude or delay
+// panel, or at a time (ns) on the step panel.
+struct Marker {
+  bool time = false;
+  double key = 0;
+};
+
+// The boxes' values at markers A and B, each at the grid point nearest to it,
+// and B − A when both are on the same kind of panel, in one line; empty when
+// no marker is set.
+[[nodiscard]] std::string MarkerLine(const DrawingResponse& response, const std::optional<Marker>& a,
+                                     const std::optional<Marker>& b);
 
 // What the window shows, in one line: the family and order of the button last
 // pressed, the ladder, the ohms at both ends, the asked cut-off and the boxes'

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,6 +144,12 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   parts_->setTextFormat(Qt::PlainText);
   parts_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   parts_->hide();
+  band_figures_ = new QLabel(this);
+  band_figures_->setObjectName(QStringLiteral("band-figures"));
+  band_figures_->setAccessibleDescription(QStringLiteral("許容差の試行の結果"));
+  band_figures_->setTextFormat(Qt::PlainText);
+  band_figures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  band_figures_->hide();
 
   fit_ = new QPushButton(QStringLiteral("表示範囲を戻す"), this);
   fit_->setToolTip(QStringLiteral("軸を指定の遮断周波数に合わせ直す (入力中は軸を動かしません)"));
@@ -156,17 +163,18 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
     const char* filter;
   };
   static constexpr ExportEntry kExports[] = {
-      {"図 (PNG, SVG)…",              Export::Figure,         "response.png",  "PNG (*.png);;SVG (*.svg)"},
-      {"周波数特性の数値表 (CSV)…",   Export::FrequencyTable, "frequency.csv", "CSV (*.csv)"},
-      {"ステップ応答の数値表 (CSV)…", Export::StepTable,      "step.csv",      "CSV (*.csv)"},
-      {"箱の値の Sパラメータ (Touchstone)…", Export::Touchstone, "boxes.s2p", "Touchstone (*.s2p)"},
+      {"図 (PNG, SVG)…",                     Export::Figure,         "response.png",  "PNG (*.png);;SVG (*.svg)"},
+      {"周波数特性の数値表 (CSV)…",          Export::FrequencyTable, "frequency.csv", "CSV (*.csv)"},
+      {"ステップ応答の数値表 (CSV)…",        Export::StepTable,      "step.csv",      "CSV (*.csv)"},
+      {"箱の値の Sパラメータ (Touchstone)…", Export::Touchstone,     "boxes.s2p",     "Touchstone (*.s2p)"},
   };
   for (const ExportEntry& entry : kExports) {
     exports->addAction(QString::fromUtf8(entry.text), this, [this, entry] {
       const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(entry.text).chopped(1),
                                                         QString::fromUtf8(entry.name), QString::fromUtf8(entry.filter));
       if (path.isEmpty()) return;
-      if (const Status written = ExportTo(entry.what, path.toStdString()); !written) {
+      const std::filesystem::path file(QFile::encodeName(path).toStdString());
+      if (const Status written = ExportTo(entry.what, file); !written) {
         QMessageBox::warning(this, QStringLiteral("書き出し"),
                              QStringLiteral("書き出せませんでした: %1").arg(Utf8(written.error().message)));
       }
@@ -208,6 +216,7 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   layout->addWidget(note_);
   layout->addLayout(controls);
   layout->addWidget(parts_);
+  layout->addWidget(band_figures_);
   layout->addWidget(tabs, 1);
   readout_ = new QLabel(this);
   readout_->setObjectName(QStringLiteral("readout"));
@@ -215,8 +224,16 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   readout_->setTextFormat(Qt::PlainText);
   readout_->setText(QStringLiteral("グラフ上で値を読めます (ホイールで拡大、ドラッグで移動)"));
   layout->addWidget(readout_);
+  marker_line_ = new QLabel(this);
+  marker_line_->setObjectName(QStringLiteral("markers"));
+  marker_line_->setAccessibleDescription(QStringLiteral("マーカーの値"));
+  marker_line_->setTextFormat(Qt::PlainText);
+  marker_line_->setToolTip(QStringLiteral("グラフをクリックでマーカー A、Shift+クリックで B"));
+  layout->addWidget(marker_line_);
   plot_->setMouseTracking(true);
   connect(plot_, &QCustomPlot::mouseMove, this, &ResponseWindow::ReadAt);
+  connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) { press_at_ = event->position(); });
+  connect(plot_, &QCustomPlot::mouseRelease, this, &ResponseWindow::PlaceMarker);
 
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
@@ -297,6 +314,7 @@ ShowOptions ResponseWindow::Options() const {
 
 void ResponseWindow::Refresh() {
   axes_.reset();
+  markers_ = {};
   Redraw();
 }
 
@@ -348,12 +366,8 @@ void ResponseWindow::BandReady() {
 }
 
 void ResponseWindow::Show(const DrawingResponse& response) {
-  const analysis::Figures& f = response.figures;
   parts_->setText(Utf8(response.parts_list));
   parts_->setVisible(!response.parts_list.empty());
-  figures_->setText(QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
-                        .arg(Figure(*f.cutoff_mhz), Figure(*f.delay_variation_ns),
-                             Figure(f.step->overshoot_percent)));
   note_->clear();
   note_->hide();
 
@@ -373,9 +387,31 @@ void ResponseWindow::Show(const DrawingResponse& response) {
         Curve("標準値 " + series_->currentText().toStdString(),
               plot::StandardRole(kSeries[series_->currentIndex()]), response, *response.standard));
   }
-  if (band_shown_ && band_shown_->bands) {
-    figure.bands = plot::BandFigure(BandName(Options().band).toStdString(), *band_shown_->bands,
-                                    band_shown_->mhz, band_shown_->ns);
+  // The boxes' figures, then those of every other set drawn, a line each.
+  QStringList lines;
+  for (const plot::FigureCurves& curve : figure.curves) {
+    const analysis::Figures& f = curve.role == plot::CurveRole::Chosen ? response.figures
+                                 : curve.role == plot::CurveRole::Ideal ? response.ideal->figures
+                                                                         : response.standard->figures;
+    QString line = curve.role == plot::CurveRole::Chosen ? QString() : Utf8(curve.name) + QStringLiteral(": ");
+    line += QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
+                .arg(f.cutoff_mhz ? Figure(*f.cutoff_mhz) : QStringLiteral("—"),
+                     f.delay_variation_ns ? Figure(*f.delay_variation_ns) : QStringLiteral("—"),
+                     f.step ? Figure(f.step->overshoot_percent) : QStringLiteral("—"));
+    lines << line;
+  }
+  figures_->setText(lines.join(u'\n'));
+
+  const bool banded = band_shown_ && band_shown_->outcome;
+  band_figures_->setVisible(banded);
+  if (banded) {
+    const ToleranceOutcome& outcome = *band_shown_->outcome;
+    const BandSettings settings = Options().band;
+    band_figures_->setText(QStringLiteral("許容差の試行: 遮断周波数 5〜95 % %1〜%2 MHz　歩留まり (遮断周波数が ±%3 % 以内) %4 %")
+                               .arg(Figure(outcome.cutoff_mhz.p5), Figure(outcome.cutoff_mhz.p95),
+                                    Figure(settings.yield_limit_percent), Figure(outcome.yield_percent)));
+    figure.bands = plot::BandFigure(BandName(settings).toStdString(), outcome.bands, band_shown_->mhz,
+                                    band_shown_->ns);
   }
   plot::LayOutResponseFigure(*plot_, figure);
   figure_ = figure;
@@ -398,6 +434,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
 
 void ResponseWindow::ShowBlank(const Blank& blank) {
   parts_->hide();
+  band_figures_->hide();
   figures_->setText(QStringLiteral("遮断周波数 —　通過域の群遅延変動 —　オーバーシュート —"));
   note_->setText(Utf8(blank.note));
   note_->show();
@@ -436,15 +473,6 @@ void Label(QCustomPlot& plot, QCPAxisRect* rect, QPointF at, const QString& text
   label->setPadding(QMargins(4, 2, 4, 2));
   label->setColor(kMarkColour);
   label->setText(text);
-}
-
-// The index of the point of `keys` (ascending) nearest to `key`.
-std::size_t Nearest(const std::vector<double>& keys, double key) {
-  const auto above = std::lower_bound(keys.begin(), keys.end(), key);
-  if (above == keys.begin()) return 0;
-  if (above == keys.end()) return keys.size() - 1;
-  const auto i = static_cast<std::size_t>(above - keys.begin());
-  return key - keys[i - 1] < keys[i] - key ? i - 1 : i;
 }
 
 }  // namespace
@@ -499,6 +527,58 @@ void ResponseWindow::Annotate(const DrawingResponse& response) {
   QCPAxis* delay = rects[1]->axis(QCPAxis::atBottom);
   connect(top, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), delay, qOverload<const QCPRange&>(&QCPAxis::setRange));
   connect(delay, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), top, qOverload<const QCPRange&>(&QCPAxis::setRange));
+  // The layout removed every item, the markers' with them.
+  marker_items_.clear();
+  DrawMarkers();
+}
+
+void ResponseWindow::PlaceMarker(QMouseEvent* event) {
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  const QList<QCPAxisRect*> rects = plot_->axisRects();
+  if (response == nullptr || rects.size() != 3) return;
+  const QPointF at = event->position();
+  if ((at - press_at_).manhattanLength() > 3) return;  // a drag pans
+  for (int i = 0; i < 3; ++i) {
+    if (!rects[i]->rect().contains(at.toPoint())) continue;
+    const double key = rects[i]->axis(QCPAxis::atBottom)->pixelToCoord(at.x());
+    markers_[event->modifiers().testFlag(Qt::ShiftModifier) ? 1 : 0] = Marker{i == 2, key};
+    DrawMarkers();
+    plot_->replot();
+    return;
+  }
+}
+
+void ResponseWindow::DrawMarkers() {
+  for (QCPAbstractItem* item : marker_items_) plot_->removeItem(item);
+  marker_items_.clear();
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  const QList<QCPAxisRect*> rects = plot_->axisRects();
+  if (response == nullptr || rects.size() != 3) {
+    marker_line_->clear();
+    return;
+  }
+  for (std::size_t m = 0; m < markers_.size(); ++m) {
+    if (!markers_[m]) continue;
+    const Marker& marker = *markers_[m];
+    const double key = marker.time ? response->ns[NearestPoint(response->ns, marker.key)]
+                                   : response->mhz[NearestPoint(response->mhz, marker.key)];
+    const QString name = m == 0 ? QStringLiteral("A") : QStringLiteral("B");
+    for (QCPAxisRect* rect : marker.time ? QList<QCPAxisRect*>{rects[2]} : QList<QCPAxisRect*>{rects[0], rects[1]}) {
+      const QCPRange values = rect->axis(QCPAxis::atLeft)->range();
+      QCPItemStraightLine* line = Line(*plot_, rect, {key, values.lower}, {key, values.upper});
+      line->setPen(QPen(kMarkColour, 1.2, Qt::SolidLine));
+      marker_items_.push_back(line);
+      auto* label = new QCPItemText(plot_);
+      label->setClipAxisRect(rect);
+      label->position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+      label->position->setCoords(key, values.upper);
+      label->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setText(name);
+      label->setColor(kMarkColour);
+      marker_items_.push_back(label);
+    }
+  }
+  marker_line_->setText(Utf8(MarkerLine(*response, markers_[0], markers_[1])));
 }
 
 void ResponseWindow::ReadAt(QMouseEvent* event) {
@@ -511,12 +591,12 @@ void ResponseWindow::ReadAt(QMouseEvent* event) {
     if (!rect->rect().contains(at.toPoint())) continue;
     const double key = rect->axis(QCPAxis::atBottom)->pixelToCoord(at.x());
     if (i < 2) {
-      const std::size_t n = Nearest(response->mhz, key);
+      const std::size_t n = NearestPoint(response->mhz, key);
       readout_->setText(QStringLiteral("箱の値: %1 MHz　|S21| %2 dB　|S11| %3 dB　群遅延 %4 ns")
                             .arg(Figure(response->mhz[n]), Figure(response->boxes.s21_db[n]),
                                  Figure(response->boxes.s11_db[n]), Figure(response->boxes.delay_ns[n])));
     } else {
-      const std::size_t n = Nearest(response->ns, key);
+      const std::size_t n = NearestPoint(response->ns, key);
       const std::vector<double>& volts = response->boxes.step_volts;
       readout_->setText(QStringLiteral("箱の値: %1 ns　負荷電圧 %2 V")
                             .arg(Figure(response->ns[n]), Figure(Denoised(volts[n], LargestMagnitude(volts)))));

@@ -9,6 +9,8 @@
 // was last left.
 
 #include <QFutureWatcher>
+#include <QPointF>
+#include <array>
 #include <filesystem>
 #include <QWidget>
 #include <cstdint>
@@ -27,6 +29,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QSpinBox;
 class QMouseEvent;
+class QCPAbstractItem;
 class QPushButton;
 class QTimer;
 
@@ -65,7 +68,7 @@ class ResponseWindow final : public QWidget, public ResponseView {
     std::uint64_t refresh;
     std::vector<double> mhz;
     std::vector<double> ns;
-    std::optional<analysis::MonteCarloBands> bands;  // none when a trial failed
+    std::optional<ToleranceOutcome> outcome;  // none when a trial failed
   };
 
   // Opens where the window was last closed, or else beside the main window
@@ -88,6 +91,10 @@ class ResponseWindow final : public QWidget, public ResponseView {
   void Annotate(const DrawingResponse& response);
   // Reads the boxes' curves under the pointer into the readout line.
   void ReadAt(QMouseEvent* event);
+  // A click (not a drag) on a panel sets marker A there, a Shift+click B.
+  void PlaceMarker(QMouseEvent* event);
+  // Draws the markers set and writes their line.
+  void DrawMarkers();
   void ShowBlank(const Blank& blank);
   // Works out the band of the values shown, away from the window's thread,
   // one job at a time: the latest values are taken when the running job ends.
@@ -114,12 +121,17 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QDoubleSpinBox* tolerance_;
   QSpinBox* trials_;
   QLabel* parts_;
+  QLabel* band_figures_;
   QPushButton* fit_;
   QPushButton* export_;
   plot::ResponseFigure figure_;  // the figure drawn last, for the export
   std::optional<Axes> axes_;  // the axes shown; none before the first drawing or after a refit
   QCustomPlot* plot_;
   QLabel* readout_;
+  QLabel* marker_line_;
+  std::array<std::optional<Marker>, 2> markers_;  // A and B
+  std::vector<QCPAbstractItem*> marker_items_;     // what draws them now
+  QPointF press_at_;                              // where the last press on the plot was
   PointsModel* frequency_points_;
   PointsModel* step_points_;
 };

@@ -17,6 +17,7 @@
 #include "analysis/ladder_circuit.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
+#include "base/number_format.h"
 #include "calc/form_model.h"
 #include "calc/number_text.h"
 #include "calc/plans.h"
@@ -97,10 +98,10 @@ TEST(DrawingResponseTest, ComparisonCurvesWhenAskedFor) {
   ASSERT_TRUE(response.standard.has_value());
   EXPECT_NE(response.standard->s21_db, response.boxes.s21_db);
   ASSERT_TRUE(response.band.has_value());
-  ASSERT_EQ(response.band->s21_db.p5.size(), response.mhz.size());
-  ASSERT_EQ(response.band->step_volts.p95.size(), response.ns.size());
+  ASSERT_EQ(response.band->bands.s21_db.p5.size(), response.mhz.size());
+  ASSERT_EQ(response.band->bands.step_volts.p95.size(), response.ns.size());
   for (std::size_t i = 0; i < response.mhz.size(); ++i) {
-    EXPECT_LE(response.band->s21_db.p5[i], response.band->s21_db.p95[i]);
+    EXPECT_LE(response.band->bands.s21_db.p5[i], response.band->bands.s21_db.p95[i]);
   }
 }
 
@@ -305,10 +306,42 @@ TEST(DrawingResponseTest, TheBandIsAroundTheChosenPartsWithItsSettings) {
   const auto width = [&](double percent) {
     const auto band = ToleranceBand(rounded.chosen, rounded.mhz, rounded.ns, {percent, 100});
     double sum = 0;
-    for (std::size_t i = 0; i < band->s21_db.p5.size(); ++i) sum += band->s21_db.p95[i] - band->s21_db.p5[i];
+    for (std::size_t i = 0; i < band->bands.s21_db.p5.size(); ++i) sum += band->bands.s21_db.p95[i] - band->bands.s21_db.p5[i];
     return sum;
   };
   EXPECT_GT(width(10), 2 * width(2));
+
+  // The yield counts the trials whose cut-off stays within the limit: all of
+  // them at ±0.1 % parts, not all at ±20 % parts held to 1 %.
+  const auto yield = [&](double percent, double limit) {
+    return ToleranceBand(rounded.chosen, rounded.mhz, rounded.ns, {percent, 200, limit})->yield_percent;
+  };
+  EXPECT_EQ(yield(0.1, 5), 100);
+  EXPECT_LT(yield(20, 1), 100);
+  EXPECT_GT(yield(20, 1), 0);
+}
+
+// Markers read the boxes' values at the nearest grid point, and B − A when
+// both stand on the same kind of panel.
+TEST(DrawingResponseTest, MarkersReadTheBoxesAndTheirDifference) {
+  const DrawingTexts texts = Pressed(*FindPlan(Family::Bessel, 5), Ladder::SeriesFirst, "10", "50");
+  const auto r = std::get<DrawingResponse>(ComputeDrawingResponse(texts, {}));
+  EXPECT_EQ(MarkerLine(r, std::nullopt, std::nullopt), "");
+  const std::size_t a = NearestPoint(r.mhz, 1.0);
+  const std::size_t b = NearestPoint(r.mhz, 20.0);
+  ASSERT_LT(std::abs(r.mhz[a] - 1.0), 0.05);
+  ASSERT_LT(std::abs(r.mhz[b] - 20.0), 0.7);
+  const std::string both = MarkerLine(r, Marker{false, 1.0}, Marker{false, 20.0});
+  EXPECT_TRUE(both.starts_with("A: " + ShortText(r.mhz[a]) + " MHz |S21| " + ShortText(r.boxes.s21_db[a]) + " dB"))
+      << both;
+  EXPECT_NE(both.find("\u3000B: " + ShortText(r.mhz[b]) + " MHz"), std::string::npos) << both;
+  EXPECT_NE(both.find("\u3000B−A: " + ShortText(r.mhz[b] - r.mhz[a]) + " MHz |S21| " +
+                      ShortText(r.boxes.s21_db[b] - r.boxes.s21_db[a]) + " dB"),
+            std::string::npos)
+      << both;
+  const std::string mixed = MarkerLine(r, Marker{false, 1.0}, Marker{true, 30.0});
+  EXPECT_EQ(mixed.find("B−A"), std::string::npos) << "no difference between a frequency and a time";
+  EXPECT_NE(mixed.find(" ns "), std::string::npos);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -53,8 +52,8 @@ ResponseView* MakeWindow(const DrawingSource& source, QWidget* main_window) {
 class ResponseWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Kept geometry goes to a test folder, and no test sees another's.
-    QStandardPaths::setTestModeEnabled(true);
+    // Kept geometry goes to the test program's own settings folder (the test
+    // main's); no test sees another's.
     QSettings(QStringLiteral("vornel"), QStringLiteral("vornel")).remove(QStringLiteral("response-window"));
     form_.Responses().UseMaker(&MakeWindow);
     ASSERT_TRUE(ShowActive(form_));
@@ -339,6 +338,17 @@ TEST_F(ResponseWindowTest, PanelsMeasureUnderThePointer) {
   QTest::mouseMove(plot, rects[2]->rect().topLeft() + QPoint(0, 5));
   EXPECT_EQ(readout->text(), QStringLiteral("箱の値: 0 ns　負荷電圧 0 V"));
 
+  // A click sets marker A, a Shift+click B; their line gives both and B − A.
+  auto* markers = window->findChild<QLabel*>(QStringLiteral("markers"));
+  ASSERT_NE(markers, nullptr);
+  const QPoint a = rects[0]->rect().center() - QPoint(rects[0]->rect().width() / 4, 0);
+  const QPoint b = rects[0]->rect().center() + QPoint(rects[0]->rect().width() / 4, 0);
+  QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, a);
+  EXPECT_TRUE(markers->text().startsWith(QStringLiteral("A: "))) << markers->text().toStdString();
+  EXPECT_FALSE(markers->text().contains(QStringLiteral("B−A")));
+  QTest::mouseClick(plot, Qt::LeftButton, Qt::ShiftModifier, b);
+  EXPECT_TRUE(markers->text().contains(QStringLiteral("B−A: "))) << markers->text().toStdString();
+
   const QCPRange before = rects[1]->axis(QCPAxis::atBottom)->range();
   rects[0]->axis(QCPAxis::atBottom)->scaleRange(0.5, 10.0);
   EXPECT_EQ(rects[1]->axis(QCPAxis::atBottom)->range(), rects[0]->axis(QCPAxis::atBottom)->range());
@@ -467,11 +477,15 @@ TEST_F(ResponseWindowTest, TheToleranceBandFollowsTheBoxes) {
   const auto expected = [&] {
     const auto& shown = std::get<DrawingResponse>(window->Shown());
     const auto bands = response::ToleranceBand(shown.chosen, shown.mhz, shown.ns, {});
-    return bands ? QVector<double>(bands->s21_db.p95.begin(), bands->s21_db.p95.end()) : QVector<double>{};
+    return bands ? QVector<double>(bands->bands.s21_db.p95.begin(), bands->bands.s21_db.p95.end()) : QVector<double>{};
   };
 
   band->setChecked(true);
   QTRY_VERIFY_WITH_TIMEOUT(!drawn().isEmpty() && drawn() == expected(), 5000);
+  auto* figures = window->findChild<QLabel*>(QStringLiteral("band-figures"));
+  ASSERT_NE(figures, nullptr);
+  EXPECT_TRUE(figures->isVisible());
+  EXPECT_TRUE(figures->text().contains(QStringLiteral("歩留まり (遮断周波数が ±5 % 以内) "))) << figures->text().toStdString();
   const QVector<double> before = drawn();
   TextBox(form_, 26)->selectAll();
   TypeInto(TextBox(form_, 26), QStringLiteral("700"));
@@ -537,6 +551,12 @@ TEST_F(ResponseWindowTest, TablesListEverySetAndCopyAsTabSeparatedText) {
   ASSERT_NE(parts, nullptr);
   EXPECT_TRUE(parts->isVisible());
   EXPECT_TRUE(parts->text().startsWith(QStringLiteral("E24: L1 "))) << parts->text().toStdString();
+  // The figures line of every set drawn.
+  const QStringList figure_lines = window->findChild<QLabel*>(QStringLiteral("figures"))->text().split(u'\n');
+  ASSERT_EQ(figure_lines.size(), 3);
+  EXPECT_TRUE(figure_lines[0].startsWith(QStringLiteral("遮断周波数 ")));
+  EXPECT_TRUE(figure_lines[1].startsWith(QStringLiteral("理想値 (ベッセル): 遮断周波数 ")));
+  EXPECT_TRUE(figure_lines[2].startsWith(QStringLiteral("標準値 E24: 遮断周波数 ")));
   const auto views = window->findChildren<QTableView*>();
   ASSERT_EQ(views.size(), 2);
   QAbstractItemModel* frequency = views[0]->model();
