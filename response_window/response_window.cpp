@@ -75,6 +75,17 @@ namespace {
 // The standard series of the combo box, in its order.
 constexpr parts::Series kSeries[] = {parts::Series::E12, parts::Series::E24, parts::Series::E96};
 
+// One line of text of the window, read by a screen reader as its text, with
+// `description` saying what it is; `name` finds it in the tests.
+QLabel* TextLine(QWidget* parent, const QString& name, const QString& description) {
+  auto* line = new QLabel(parent);
+  line->setObjectName(name);
+  line->setAccessibleDescription(description);
+  line->setTextFormat(Qt::PlainText);
+  line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  return line;
+}
+
 plot::FigureCurves Curve(std::string name, plot::CurveRole role, const DrawingResponse& response,
                          const Curves& curves) {
   return {std::move(name), role,        response.mhz,     curves.s21_db, curves.s11_db,
@@ -93,25 +104,12 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
 
   // A screen reader reads the header, the caution, the figures line and the
   // note as their text; what each one is goes in its description.
-  header_ = new QLabel(this);
-  header_->setObjectName(QStringLiteral("header"));
-  header_->setAccessibleDescription(QStringLiteral("表示中の設計"));
-  header_->setTextFormat(Qt::PlainText);
-  header_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  caution_ = new QLabel(this);
-  caution_->setObjectName(QStringLiteral("caution"));
-  caution_->setAccessibleDescription(QStringLiteral("注意"));
-  caution_->setTextFormat(Qt::PlainText);
+  header_ = TextLine(this, QStringLiteral("header"), QStringLiteral("表示中の設計"));
+  caution_ = TextLine(this, QStringLiteral("caution"), QStringLiteral("注意"));
   caution_->setWordWrap(true);
   caution_->hide();
-  figures_ = new QLabel(this);
-  figures_->setObjectName(QStringLiteral("figures"));
-  figures_->setAccessibleDescription(QStringLiteral("特性値"));
-  figures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  note_ = new QLabel(this);
-  note_->setObjectName(QStringLiteral("note"));
-  note_->setAccessibleDescription(QStringLiteral("注意"));
-  note_->setTextFormat(Qt::PlainText);
+  figures_ = TextLine(this, QStringLiteral("figures"), QStringLiteral("特性値"));
+  note_ = TextLine(this, QStringLiteral("note"), QStringLiteral("注意"));
 
   ideal_ = new QCheckBox(QStringLiteral("理想値"), this);
   ideal_->setToolTip(QStringLiteral("この次数で最後に押した方式の理想設計値を重ねて表示"));
@@ -138,17 +136,9 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   trials_->setSingleStep(100);
   trials_->setSuffix(QStringLiteral(" 回"));
   trials_->setValue(BandSettings{}.trials);
-  parts_ = new QLabel(this);
-  parts_->setObjectName(QStringLiteral("parts"));
-  parts_->setAccessibleDescription(QStringLiteral("標準値の部品表"));
-  parts_->setTextFormat(Qt::PlainText);
-  parts_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  parts_ = TextLine(this, QStringLiteral("parts"), QStringLiteral("標準値の部品表"));
   parts_->hide();
-  band_figures_ = new QLabel(this);
-  band_figures_->setObjectName(QStringLiteral("band-figures"));
-  band_figures_->setAccessibleDescription(QStringLiteral("許容差の試行の結果"));
-  band_figures_->setTextFormat(Qt::PlainText);
-  band_figures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  band_figures_ = TextLine(this, QStringLiteral("band-figures"), QStringLiteral("許容差の試行の結果"));
   band_figures_->hide();
 
   fit_ = new QPushButton(QStringLiteral("表示範囲を戻す"), this);
@@ -218,16 +208,10 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   layout->addWidget(parts_);
   layout->addWidget(band_figures_);
   layout->addWidget(tabs, 1);
-  readout_ = new QLabel(this);
-  readout_->setObjectName(QStringLiteral("readout"));
-  readout_->setAccessibleDescription(QStringLiteral("カーソル位置の値"));
-  readout_->setTextFormat(Qt::PlainText);
+  readout_ = TextLine(this, QStringLiteral("readout"), QStringLiteral("カーソル位置の値"));
   readout_->setText(QStringLiteral("グラフ上で値を読めます (ホイールで拡大、ドラッグで移動)"));
   layout->addWidget(readout_);
-  marker_line_ = new QLabel(this);
-  marker_line_->setObjectName(QStringLiteral("markers"));
-  marker_line_->setAccessibleDescription(QStringLiteral("マーカーの値"));
-  marker_line_->setTextFormat(Qt::PlainText);
+  marker_line_ = TextLine(this, QStringLiteral("markers"), QStringLiteral("マーカーの値"));
   marker_line_->setToolTip(QStringLiteral("グラフをクリックでマーカー A、Shift+クリックで B"));
   layout->addWidget(marker_line_);
   plot_->setMouseTracking(true);
