@@ -13,12 +13,12 @@
 namespace vornel::synthesis {
 namespace {
 
-void BM_Synthesize(benchmark::State& state, FamilySpec spec, double ratio, Ladder ladder) {
+void BM_Synthesize(benchmark::State& state, FamilySpec family_spec, double ratio, Ladder ladder) {
   for (auto _ : state) {
-    Expected<Prototype> result = Synthesize(spec, 20, ratio, ladder);
+    Expected<Prototype> result = Synthesize(family_spec, 20, ratio, ladder);
     benchmark::DoNotOptimize(result);
   }
-  if (!Synthesize(spec, 20, ratio, ladder)) {
+  if (!Synthesize(family_spec, 20, ratio, ladder)) {
     state.SkipWithError("no design");
   }
 }

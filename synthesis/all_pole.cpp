@@ -107,15 +107,15 @@ std::vector<std::complex<double>> LeftHalfPlaneRoots(std::span<const std::comple
   return s;
 }
 
-std::optional<AllPoleResponse> DefiningResponse(const FamilySpec& spec, int order) {
+std::optional<AllPoleResponse> DefiningResponse(const FamilySpec& family_spec, int order) {
   if (order < kMinOrder || order > kMaxOrder) return std::nullopt;
-  switch (spec.family) {
+  switch (family_spec.family) {
     case Family::Bessel: return Bessel(order);
     case Family::Gaussian: return Gaussian(order);
     case Family::Butterworth: return ButterworthResponse(order);
     case Family::Chebyshev:
-      if (!(spec.ripple_db >= kMinRippleDb && spec.ripple_db <= kMaxRippleDb)) return std::nullopt;
-      return ChebyshevResponse(order, spec.ripple_db, spec.edge);
+      if (!(family_spec.ripple_db >= kMinRippleDb && family_spec.ripple_db <= kMaxRippleDb)) return std::nullopt;
+      return ChebyshevResponse(order, family_spec.ripple_db, family_spec.edge);
     case Family::Legendre: return LegendreResponse(order);
   }
   return std::nullopt;

@@ -35,10 +35,10 @@ struct AllPoleResponse {
   std::vector<std::complex<double>> poles;
 };
 
-// The response of `spec` at `order` (kMinOrder..kMaxOrder), or nullopt
+// The response of `family_spec` at `order` (kMinOrder..kMaxOrder), or nullopt
 // outside that range, for a Chebyshev ripple outside kMinRippleDb..kMaxRippleDb
 // or when its roots cannot be found (never seen).
-[[nodiscard]] std::optional<AllPoleResponse> DefiningResponse(const FamilySpec& spec, int order);
+[[nodiscard]] std::optional<AllPoleResponse> DefiningResponse(const FamilySpec& family_spec, int order);
 
 // The positive x with Σ_{k≥1} c[k]·x^k = 1, for c[k] ≥ 0 and c[1] > 0 (c[0]
 // is ignored): Newton's method from 0, which for this convex increasing sum

@@ -90,11 +90,11 @@ AllPoleResponse ChebyshevResponse(int n, double ripple_db, BandEdge edge) {
   return response;
 }
 
-std::vector<double> EqualRippleLadder(const FamilySpec& spec, int n, double rho) {
+std::vector<double> EqualRippleLadder(const FamilySpec& family_spec, int n, double rho) {
   if (n < kMinOrder || n > kMaxOrder) return {};
   double gamma = 1, eta = std::pow(std::abs(rho), 1.0 / n), sigma = 0, scale = 1;
-  if (spec.family == Family::Chebyshev) {
-    const Chebyshev c(n, spec.ripple_db, spec.edge);
+  if (family_spec.family == Family::Chebyshev) {
+    const Chebyshev c(n, family_spec.ripple_db, family_spec.edge);
     double v = std::abs(rho) / c.epsilon;  // √c ÷ ε at odd orders, Tn(0) = 0
     if (n % 2 == 0) {
       // c ÷ ε² = ρ² ÷ least_reflection − 1, least_reflection = ε² ÷ (1 + ε²).

@@ -31,7 +31,7 @@ inline constexpr double kClassicRatioSlack = 1e-13;
 [[nodiscard]] AllPoleResponse ChebyshevResponse(int n, double ripple_db, BandEdge edge);
 
 // g1..gn, from the 1-ohm end, of the Butterworth or Chebyshev ladder (as
-// `spec`) at order n whose reflection ρ at DC has its zeros in the left
+// `family_spec`) at order n whose reflection ρ at DC has its zeros in the left
 // half-plane, for ρ² ≥ least_reflection (1 − kClassicRatioSlack). With
 // ak = sin((2k − 1)·π ÷ 2n), the closed forms are
 //   g1 = 2·a1 ÷ (γ − η),
@@ -41,6 +41,6 @@ inline constexpr double kClassicRatioSlack = 1e-13;
 // and every g stretched by the half-power edge's factor. Each g carries the
 // rounding of a dozen operations, where the continued fraction of the
 // polynomials loses up to seven digits at order 20.
-[[nodiscard]] std::vector<double> EqualRippleLadder(const FamilySpec& spec, int n, double rho);
+[[nodiscard]] std::vector<double> EqualRippleLadder(const FamilySpec& family_spec, int n, double rho);
 
 }  // namespace vornel::synthesis

@@ -13,8 +13,8 @@ double ChebyshevEpsilonSquared(double ripple_db) {
   return std::expm1(ripple_db * std::numbers::ln10 / 10);
 }
 
-std::string ResponseDefinition(const FamilySpec& spec) {
-  switch (spec.family) {
+std::string ResponseDefinition(const FamilySpec& family_spec) {
+  switch (family_spec.family) {
     case Family::Bessel:
       return "the all-pole function with the reverse Bessel polynomial as denominator";
     case Family::Gaussian:
@@ -23,8 +23,8 @@ std::string ResponseDefinition(const FamilySpec& spec) {
       return "1/|H(jω)|² = 1 + ω^{2n}, maximally flat";
     case Family::Chebyshev:
       return "1/|H(jω)|² = 1 + ε²·T_n(ω)², T_n the Chebyshev polynomial of the first kind, equal "
-             "ripple of " + NumberText(spec.ripple_db) + " dB in the passband: ε² = 10^(" +
-             NumberText(spec.ripple_db) + "/10) − 1 = " + NumberText(ChebyshevEpsilonSquared(spec.ripple_db));
+             "ripple of " + NumberText(family_spec.ripple_db) + " dB in the passband: ε² = 10^(" +
+             NumberText(family_spec.ripple_db) + "/10) − 1 = " + NumberText(ChebyshevEpsilonSquared(family_spec.ripple_db));
     case Family::Legendre:
       return "1/|H(jω)|² = 1 + L_n(ω²), L_n the optimum-L polynomial: monotonic, with the steepest "
              "fall at the band edge";
@@ -32,11 +32,11 @@ std::string ResponseDefinition(const FamilySpec& spec) {
   return {};
 }
 
-std::string BandEdgeDefinition(const FamilySpec& spec) {
-  if (spec.family == Family::Chebyshev && spec.edge == BandEdge::Ripple) {
+std::string BandEdgeDefinition(const FamilySpec& family_spec) {
+  if (family_spec.family == Family::Chebyshev && family_spec.edge == BandEdge::Ripple) {
     return "the ripple edge, where the loss last equals the ripple, lies at ω = 1 rad/s";
   }
-  if (spec.family == Family::Chebyshev) {
+  if (family_spec.family == Family::Chebyshev) {
     return "|H(jω)|² is half its passband peak at ω = 1 rad/s";
   }
   return "|H(jω)|² is half its DC value at ω = 1 rad/s";

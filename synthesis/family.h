@@ -60,10 +60,10 @@ enum class Scaling {
 
 // What the family's prototype realises, in one line of text, with
 // Chebyshev's ripple and ε² written out.
-[[nodiscard]] std::string ResponseDefinition(const FamilySpec& spec);
+[[nodiscard]] std::string ResponseDefinition(const FamilySpec& family_spec);
 
 // Which point of the normalised prototype's response lies at 1 rad/s, in one
 // line of text.
-[[nodiscard]] std::string BandEdgeDefinition(const FamilySpec& spec);
+[[nodiscard]] std::string BandEdgeDefinition(const FamilySpec& family_spec);
 
 }  // namespace vornel::synthesis

@@ -95,17 +95,17 @@ std::optional<std::vector<double>> ExpandFromFarEnd(const std::vector<T>& d, con
 // continued fraction: Legendre's in double-double arithmetic, whose
 // polynomials rounded to doubles would move its elements by up to 1e-10 at
 // order 20. Nullopt when it fails.
-std::optional<std::vector<double>> LeftHalfPlaneFrom(const FamilySpec& spec, const AllPoleResponse& response,
+std::optional<std::vector<double>> LeftHalfPlaneFrom(const FamilySpec& family_spec, const AllPoleResponse& response,
                                                      double ratio, bool series_at_a) {
   const std::size_t n = response.denominator.size() - 1;
   // |N(jω)|² = |D(jω)|² − 4·ratio ÷ (1 + ratio)² = |D(jω)|² − (1 − ρ²).
   const double rho = (ratio - 1) / (ratio + 1);
-  if (spec.family == Family::Butterworth || spec.family == Family::Chebyshev) {
-    return EqualRippleLadder(spec, static_cast<int>(n), rho);
+  if (family_spec.family == Family::Butterworth || family_spec.family == Family::Chebyshev) {
+    return EqualRippleLadder(family_spec, static_cast<int>(n), rho);
   }
-  const auto zeros = LeftReflectionZeros(spec.family, response, rho);
+  const auto zeros = LeftReflectionZeros(family_spec.family, response, rho);
   if (!zeros) return std::nullopt;
-  if (spec.family == Family::Legendre) {
+  if (family_spec.family == Family::Legendre) {
     return ExpandFromFarEnd(UnitAtZeroFromRoots<DoubleDouble>(response.poles), MonicFromRoots<DoubleDouble>(*zeros),
                             ratio, series_at_a);
   }
@@ -115,10 +115,10 @@ std::optional<std::vector<double>> LeftHalfPlaneFrom(const FamilySpec& spec, con
 // Why an even-order Chebyshev response cannot have the load `ratio`, and
 // which loads realise it: |ρ| ≥ ρmin = √least_reflection, that is RL/RS at
 // least (1 + ρmin) ÷ (1 − ρmin) or at most its inverse.
-std::string UnrealisableRatio(const FamilySpec& spec, int order, const AllPoleResponse& response,
+std::string UnrealisableRatio(const FamilySpec& family_spec, int order, const AllPoleResponse& response,
                               double ratio) {
   const double rho_min = std::sqrt(response.least_reflection);
-  return "an even-order Chebyshev response (order " + std::to_string(order) + ", " + NumberText(spec.ripple_db) +
+  return "an even-order Chebyshev response (order " + std::to_string(order) + ", " + NumberText(family_spec.ripple_db) +
          " dB ripple) needs RL/RS of at least " + NumberText((1 + rho_min) / (1 - rho_min)) +
          " with the series-first ladder or at most " + NumberText((1 - rho_min) / (1 + rho_min)) +
          " with the shunt-first one (got RL/RS = " + NumberText(ratio) + ")";
@@ -131,7 +131,7 @@ Error SynthesisFailure(Failure failure, std::string message) {
   return Error{kind, std::move(message), static_cast<int>(failure)};
 }
 
-Expected<Prototype> Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder) {
+Expected<Prototype> Synthesize(const FamilySpec& family_spec, int order, double load_ratio, Ladder ladder) {
   if (order < kMinOrder || order > kMaxOrder) {
     return Refuse(Failure::OrderOutOfRange,
                   "order must be a whole number from 2 to 20 (got " + std::to_string(order) + ")");
@@ -144,23 +144,23 @@ Expected<Prototype> Synthesize(const FamilySpec& spec, int order, double load_ra
     return Refuse(Failure::RatioOutOfRange,
                   "the load-to-source ratio RL/RS must be from 0.1 to 10 (got " + NumberText(load_ratio) + ")");
   }
-  if (spec.family == Family::Chebyshev) {
-    if (!std::isfinite(spec.ripple_db)) {
+  if (family_spec.family == Family::Chebyshev) {
+    if (!std::isfinite(family_spec.ripple_db)) {
       return Refuse(Failure::RippleOutOfRange, "the passband ripple must be a finite number from 0.01 to 3 dB");
     }
-    if (!(spec.ripple_db >= kMinRippleDb && spec.ripple_db <= kMaxRippleDb)) {
+    if (!(family_spec.ripple_db >= kMinRippleDb && family_spec.ripple_db <= kMaxRippleDb)) {
       return Refuse(Failure::RippleOutOfRange,
-                    "the passband ripple must be from 0.01 to 3 dB (got " + NumberText(spec.ripple_db) + " dB)");
+                    "the passband ripple must be from 0.01 to 3 dB (got " + NumberText(family_spec.ripple_db) + " dB)");
     }
   }
   const auto lost = [] {
     return Refuse(Failure::LostPrecision, "the synthesis lost its precision");
   };
-  const std::optional<AllPoleResponse> response = DefiningResponse(spec, order);
+  const std::optional<AllPoleResponse> response = DefiningResponse(family_spec, order);
   if (!response) return lost();
   const double rho = (load_ratio - 1) / (load_ratio + 1);
   if (rho * rho < response->least_reflection * (1 - kClassicRatioSlack)) {
-    return Refuse(Failure::RatioNotRealisable, UnrealisableRatio(spec, order, *response, load_ratio));
+    return Refuse(Failure::RatioNotRealisable, UnrealisableRatio(family_spec, order, *response, load_ratio));
   }
 
   const bool series_first = ladder == Ladder::SeriesFirst;
@@ -177,14 +177,14 @@ Expected<Prototype> Synthesize(const FamilySpec& spec, int order, double load_ra
   Prototype prototype;
   prototype.load = load_ratio;
   if (direct) {
-    auto g = LeftHalfPlaneFrom(spec, *response, load_ratio, series_first);
+    auto g = LeftHalfPlaneFrom(family_spec, *response, load_ratio, series_first);
     if (!g) return lost();
     prototype.g = std::move(*g);
     prototype.zeros = ReflectionZeros::LeftHalfPlane;
   } else {
     // The odd-order mirror image: designed from the load, with the load as
     // its 1 ohm, then turned round and scaled to a 1-ohm source.
-    auto from_load = LeftHalfPlaneFrom(spec, *response, 1 / load_ratio, series_first);
+    auto from_load = LeftHalfPlaneFrom(family_spec, *response, 1 / load_ratio, series_first);
     if (!from_load) return lost();
     const auto n = static_cast<std::size_t>(order);
     prototype.g.resize(n);

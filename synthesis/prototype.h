@@ -86,10 +86,10 @@ enum class Failure {
 // Which failure an Error of this library's syntheses reports.
 [[nodiscard]] constexpr Failure FailureOf(const Error& error) { return static_cast<Failure>(error.reason); }
 
-// The `ladder` prototype of `spec` at `order` (2..20) for the load-to-source
+// The `ladder` prototype of `family_spec` at `order` (2..20) for the load-to-source
 // ratio `load_ratio` = RL ÷ RS (0.1..10), or why there is none. The failures
 // are checked in the order of Failure's values; RatioNotRealisable names the
 // ratios that do realise the response, LadderCannotRealise the other ladder.
-[[nodiscard]] Expected<Prototype> Synthesize(const FamilySpec& spec, int order, double load_ratio, Ladder ladder);
+[[nodiscard]] Expected<Prototype> Synthesize(const FamilySpec& family_spec, int order, double load_ratio, Ladder ladder);
 
 }  // namespace vornel::synthesis

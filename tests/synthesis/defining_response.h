@@ -143,12 +143,12 @@ class OptimumL {
   Real total_;
 };
 
-// |S21(0)|² ÷ |S21(jω)|² of `spec` at order `n`, worked out from its
+// |S21(0)|² ÷ |S21(jω)|² of `family_spec` at order `n`, worked out from its
 // definition, and the DC value as a share of the passband peak.
 class ReferenceResponse {
  public:
-  ReferenceResponse(const FamilySpec& spec, int n) : spec_(spec), n_(n), optimum_l_(n) {
-    switch (spec.family) {
+  ReferenceResponse(const FamilySpec& family_spec, int n) : spec_(family_spec), n_(n), optimum_l_(n) {
+    switch (family_spec.family) {
       case Family::Bessel:
         bessel_ = ReverseBessel(n);
         scale_ = Bisect([&](Real w) { return BesselPowerRatio(bessel_, w) - 2; }, 0, 100);
@@ -157,8 +157,8 @@ class ReferenceResponse {
         scale_ = Bisect([&](Real c) { return GaussianSum(n, c, 1) - 2; }, 0, 10);
         break;
       case Family::Chebyshev:
-        epsilon_squared_ = std::pow(Real(10), Real(spec.ripple_db) / 10) - 1;
-        scale_ = spec.edge == BandEdge::HalfPower
+        epsilon_squared_ = std::pow(Real(10), Real(family_spec.ripple_db) / 10) - 1;
+        scale_ = family_spec.edge == BandEdge::HalfPower
                      ? Bisect([&](Real w) { return epsilon_squared_ * ChebyshevT(n, w) * ChebyshevT(n, w) - 1; }, 1,
                               1 + 1 / std::sqrt(epsilon_squared_))
                      : 1;

@@ -159,20 +159,20 @@ TEST(DefiningResponseTest, PutsTheBandEdgeAtOneRadianPerSecond) {
   for (const double ripple : {0.01, 0.5, 3.0}) {
     for (const BandEdge edge : {BandEdge::Ripple, BandEdge::HalfPower}) specs.emplace_back(Family::Chebyshev, ripple, edge);
   }
-  for (const FamilySpec& spec : specs) {
-    const double epsilon_squared = std::pow(10.0, spec.ripple_db / 10) - 1;
+  for (const FamilySpec& family_spec : specs) {
+    const double epsilon_squared = std::pow(10.0, family_spec.ripple_db / 10) - 1;
     for (int n = kMinOrder; n <= kMaxOrder; ++n) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(spec.family) << " " << spec.ripple_db << " dB order " << n);
-      const auto response = DefiningResponse(spec, n);
+      SCOPED_TRACE(testing::Message() << static_cast<int>(family_spec.family) << " " << family_spec.ripple_db << " dB order " << n);
+      const auto response = DefiningResponse(family_spec, n);
       ASSERT_TRUE(response);
       ASSERT_EQ(response->poles.size(), static_cast<std::size_t>(n));
       for (const Complex p : response->poles) EXPECT_LT(p.real(), 0);
       EXPECT_EQ(response->denominator[0], 1);
       // At 1 rad/s: half the passband peak, or the ripple below it; the
       // even-order Chebyshev peak lies 1 + ε² above DC.
-      const bool chebyshev = spec.family == Family::Chebyshev;
+      const bool chebyshev = family_spec.family == Family::Chebyshev;
       const double peak_over_dc = chebyshev && n % 2 == 0 ? 1 + epsilon_squared : 1;
-      const double at_edge = chebyshev && spec.edge == BandEdge::Ripple ? 1 + epsilon_squared : 2;
+      const double at_edge = chebyshev && family_spec.edge == BandEdge::Ripple ? 1 + epsilon_squared : 2;
       EXPECT_NEAR(PowerFromPoles(response->poles, 1) * peak_over_dc / at_edge, 1, 1e-12);
       EXPECT_NEAR(response->least_reflection, 1 - 1 / peak_over_dc, 1e-15);
       if (n > 8) continue;  // beyond, the power series cancels digits on the axis

@@ -250,11 +250,11 @@ namespace {
 // to 1 dB ripple is realisable and 10 and 0.1 where every ripple is.
 const double kLoadRatios[] = {0.1, 1.0 / 3, 0.5, 1, 2, 3, 10};
 
-// |D(jω)|² ÷ D(0)² of `spec` at order n, from the family's definition.
-reference::RealPolynomial ReferencePower(const FamilySpec& spec, int n) {
-  switch (spec.family) {
+// |D(jω)|² ÷ D(0)² of `family_spec` at order n, from the family's definition.
+reference::RealPolynomial ReferencePower(const FamilySpec& family_spec, int n) {
+  switch (family_spec.family) {
     case Family::Butterworth: return reference::ButterworthPower(n);
-    case Family::Chebyshev: return reference::ChebyshevPower(n, spec.ripple_db, spec.edge == BandEdge::HalfPower);
+    case Family::Chebyshev: return reference::ChebyshevPower(n, family_spec.ripple_db, family_spec.edge == BandEdge::HalfPower);
     case Family::Legendre: return reference::LegendrePower(n);
     case Family::Bessel:
     case Family::Gaussian: break;
@@ -262,13 +262,13 @@ reference::RealPolynomial ReferencePower(const FamilySpec& spec, int n) {
   return {};
 }
 
-// Whether any ladder realises `spec` at order n between RS and RL = ratio·RS:
+// Whether any ladder realises `family_spec` at order n between RS and RL = ratio·RS:
 // the transmission at the passband peak, 4·r ÷ (1 + r)² · (1 + ε²) for an
 // even-order Chebyshev, must not exceed 1.
-bool RatioRealisable(const FamilySpec& spec, int n, double ratio) {
-  if (spec.family != Family::Chebyshev || n % 2 == 1) return true;
+bool RatioRealisable(const FamilySpec& family_spec, int n, double ratio) {
+  if (family_spec.family != Family::Chebyshev || n % 2 == 1) return true;
   const Real r = ratio;
-  return 4 * r / ((1 + r) * (1 + r)) * pow(Real(10), Real(spec.ripple_db) / 10) <= 1;
+  return 4 * r / ((1 + r) * (1 + r)) * pow(Real(10), Real(family_spec.ripple_db) / 10) <= 1;
 }
 
 const Prototype* Designed(const Expected<Prototype>& result) {
@@ -284,17 +284,17 @@ class DefinedFamilyPrecisionTest : public testing::TestWithParam<NamedSpec> {};
 // reference finds a realisation the library must give the same g list within
 // 1e-9, and where there is none it must refuse for the right reason.
 TEST_P(DefinedFamilyPrecisionTest, MatchesTheDarlingtonReference) {
-  const auto& [name, spec] = GetParam();
+  const auto& [name, family_spec] = GetParam();
   std::printf("%s, order: worst relative error of g against the Darlington reference, both ladders,\n"
               "RL/RS in {0.1, 1/3, 0.5, 1, 2, 3, 10} where realisable\n", name);
   double worst_overall = 0;
   for (int n = kMinOrder; n <= kMaxOrder; ++n) {
-    const reference::RealPolynomial power = ReferencePower(spec, n);
+    const reference::RealPolynomial power = ReferencePower(family_spec, n);
     const reference::RealPolynomial d = reference::DenominatorOf(power);
     ASSERT_FALSE(d.empty()) << name << " order " << n;
     double worst = 0;
     for (const double ratio : kLoadRatios) {
-      const bool realisable = RatioRealisable(spec, n, ratio);
+      const bool realisable = RatioRealisable(family_spec, n, ratio);
       const reference::Synthesis exact(d, power, ratio);
       if (realisable) {
         ASSERT_TRUE(exact.valid()) << name << " order " << n << " RL/RS " << ratio;
@@ -303,7 +303,7 @@ TEST_P(DefinedFamilyPrecisionTest, MatchesTheDarlingtonReference) {
         const bool series_first = ladder == Ladder::SeriesFirst;
         SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
                                         << (series_first ? " series-first" : " shunt-first"));
-        ExpectTheReference(Synthesize(spec, n, ratio, ladder),
+        ExpectTheReference(Synthesize(family_spec, n, ratio, ladder),
                            realisable ? exact.Ladder(series_first) : std::nullopt,
                            realisable ? Failure::LadderCannotRealise : Failure::RatioNotRealisable, ratio, worst);
       }
@@ -325,9 +325,9 @@ class ClosedFormPrecisionTest : public testing::TestWithParam<NamedSpec> {};
 // its own load), and the formulas for unequal ends at every ratio of the
 // table, both ladders, the mirror images included.
 TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
-  const auto& [name, spec] = GetParam();
-  const bool chebyshev = spec.family == Family::Chebyshev;
-  const bool half_power = spec.edge == BandEdge::HalfPower;
+  const auto& [name, family_spec] = GetParam();
+  const bool chebyshev = family_spec.family == Family::Chebyshev;
+  const bool half_power = family_spec.edge == BandEdge::HalfPower;
   std::printf("%s, order: worst relative error of g against the closed forms\n", name);
   const auto compare = [](const Prototype& prototype, const std::vector<Real>& expected) {
     double worst = 0;
@@ -342,34 +342,34 @@ TEST_P(ClosedFormPrecisionTest, MatchesTheClosedForms) {
   for (int n = kMinOrder; n <= kMaxOrder; ++n) {
     double worst = 0;
     for (const double ratio : kLoadRatios) {
-      if (!RatioRealisable(spec, n, ratio)) continue;
+      if (!RatioRealisable(family_spec, n, ratio)) continue;
       for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
         SCOPED_TRACE(testing::Message() << name << " order " << n << " RL/RS " << ratio
                                         << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
-        const Expected<Prototype> result = Synthesize(spec, n, ratio, ladder);
+        const Expected<Prototype> result = Synthesize(family_spec, n, ratio, ladder);
         if (!result.has_value()) continue;  // the other test checks refusals
         const Prototype& prototype = result.value();
         const bool right = prototype.zeros == ReflectionZeros::RightHalfPlane;
         worst = std::max(worst, compare(prototype, reference::EqualRippleClosedForm(
-                                                       chebyshev, n, spec.ripple_db, half_power, ratio, right)));
+                                                       chebyshev, n, family_spec.ripple_db, half_power, ratio, right)));
       }
     }
     // The textbook tables: lossless at the passband peak.
     Real stretch = 1;
-    if (chebyshev && half_power) stretch = cosh(acosh(1 / sqrt(pow(Real(10), Real(spec.ripple_db) / 10) - 1)) / n);
+    if (chebyshev && half_power) stretch = cosh(acosh(1 / sqrt(pow(Real(10), Real(family_spec.ripple_db) / 10) - 1)) / n);
     std::vector<Real> table;
     double load = 1;
     if (!chebyshev) {
       table = reference::ButterworthEqualEnds(n);
     } else {
-      const reference::ClassicDesign classic = reference::ChebyshevClassic(n, spec.ripple_db);
+      const reference::ClassicDesign classic = reference::ChebyshevClassic(n, family_spec.ripple_db);
       table = classic.g;
       load = static_cast<double>(classic.load);
     }
     for (Real& g : table) g *= stretch;
     SCOPED_TRACE(testing::Message() << name << " order " << n << " as tabulated, RL/RS " << load);
-    const Expected<Prototype> series_result = Synthesize(spec, n, load, Ladder::SeriesFirst);
-    const Expected<Prototype> shunt_result = Synthesize(spec, n, 1 / load, Ladder::ShuntFirst);
+    const Expected<Prototype> series_result = Synthesize(family_spec, n, load, Ladder::SeriesFirst);
+    const Expected<Prototype> shunt_result = Synthesize(family_spec, n, 1 / load, Ladder::ShuntFirst);
     const Prototype* series = Designed(series_result);
     const Prototype* shunt = Designed(shunt_result);
     ASSERT_TRUE(series != nullptr && shunt != nullptr);

@@ -102,12 +102,12 @@ TEST(SynthesizeTest, EvenOrderChebyshevNamesTheLoadsThatRealiseIt) {
   for (const double ripple : {0.01, 0.5, 3.0}) {
     for (const int order : {2, 8, 20}) {
       SCOPED_TRACE(testing::Message() << ripple << " dB order " << order);
-      const FamilySpec spec(Family::Chebyshev, ripple, BandEdge::Ripple);
+      const FamilySpec family_spec(Family::Chebyshev, ripple, BandEdge::Ripple);
       const long double beta = std::log(1 / std::tanh(ripple * std::log(10.0L) / 40));
       const long double coth = 1 / std::tanh(beta / 4);
       const auto classic = static_cast<double>(coth * coth);
 
-      const Expected<Prototype> refused = Synthesize(spec, order, 1, Ladder::SeriesFirst);
+      const Expected<Prototype> refused = Synthesize(family_spec, order, 1, Ladder::SeriesFirst);
       const Error* error = refused ? nullptr : &refused.error();
       ASSERT_NE(error, nullptr);
       EXPECT_EQ(FailureOf(*error), Failure::RatioNotRealisable);
@@ -116,8 +116,8 @@ TEST(SynthesizeTest, EvenOrderChebyshevNamesTheLoadsThatRealiseIt) {
       EXPECT_NE(error->message.find("(got RL/RS = 1)"), std::string::npos) << error->message;
 
       for (const double ratio : {classic, classic * (1 - 1e-15), classic * (1 + 1e-15)}) {
-        const Expected<Prototype> series = Synthesize(spec, order, ratio, Ladder::SeriesFirst);
-        const Expected<Prototype> shunt = Synthesize(spec, order, 1 / ratio, Ladder::ShuntFirst);
+        const Expected<Prototype> series = Synthesize(family_spec, order, ratio, Ladder::SeriesFirst);
+        const Expected<Prototype> shunt = Synthesize(family_spec, order, 1 / ratio, Ladder::ShuntFirst);
         ASSERT_TRUE(series.has_value()) << series.error().message;
         ASSERT_TRUE(shunt.has_value()) << shunt.error().message;
         // The dual ladders of the classic design carry the same values.
@@ -127,7 +127,7 @@ TEST(SynthesizeTest, EvenOrderChebyshevNamesTheLoadsThatRealiseIt) {
       }
       for (const auto& [ratio, ladder] : {std::pair{classic * (1 - 1e-9), Ladder::SeriesFirst},
                                           std::pair{1 / classic * (1 + 1e-9), Ladder::ShuntFirst}}) {
-        const Expected<Prototype> short_of_it = Synthesize(spec, order, ratio, ladder);
+        const Expected<Prototype> short_of_it = Synthesize(family_spec, order, ratio, ladder);
         ASSERT_TRUE(!short_of_it.has_value());
         EXPECT_EQ(FailureOf(short_of_it.error()), Failure::RatioNotRealisable);
       }
@@ -193,16 +193,16 @@ TEST(SynthesizeTest, GivesEveryFamilyADesignWhereverItIsRealisable) {
   for (const double ripple : {0.01, 0.1, 1.0, 3.0}) {
     for (const BandEdge edge : {BandEdge::Ripple, BandEdge::HalfPower}) specs.emplace_back(Family::Chebyshev, ripple, edge);
   }
-  for (const FamilySpec& spec : specs) {
+  for (const FamilySpec& family_spec : specs) {
     // ε² for Chebyshev: the passband peaks 1 + ε² above DC at even orders.
-    const double epsilon_squared = spec.family == Family::Chebyshev ? std::pow(10.0, spec.ripple_db / 10) - 1 : 0;
+    const double epsilon_squared = family_spec.family == Family::Chebyshev ? std::pow(10.0, family_spec.ripple_db / 10) - 1 : 0;
     for (int order = kMinOrder; order <= kMaxOrder; ++order) {
       for (const Ladder ladder : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
         for (int i = 0; i <= kSteps; ++i) {
           const double ratio = i == kSteps ? kMaxLoadRatio : kMinLoadRatio * std::pow(100.0, 1.0 * i / kSteps);
-          SCOPED_TRACE(testing::Message() << static_cast<int>(spec.family) << " " << spec.ripple_db << " dB order "
+          SCOPED_TRACE(testing::Message() << static_cast<int>(family_spec.family) << " " << family_spec.ripple_db << " dB order "
                                           << order << " RL/RS " << ratio);
-          const Expected<Prototype> result = Synthesize(spec, order, ratio, ladder);
+          const Expected<Prototype> result = Synthesize(family_spec, order, ratio, ladder);
           const bool peak_fits =
               order % 2 == 1 || 4 * ratio / ((1 + ratio) * (1 + ratio)) * (1 + epsilon_squared) <= 1;
           if (!peak_fits || !Realisable(order, ratio, ladder)) {

@@ -32,7 +32,7 @@ constexpr double kTopRadPerSecond = 3;
 constexpr double kRatios[] = {0.1, 1.0 / 3, 0.5, 1, 2, 3, 10};
 constexpr double kTolerance = 1e-12;
 
-// Whether `ladder` realises `spec` at `order` with RL/RS = `ratio`: an even
+// Whether `ladder` realises `family_spec` at `order` with RL/RS = `ratio`: an even
 // order only on its own side of 1, and an even-order Chebyshev only where
 // its passband peak, 4·r ÷ (1 + r)² · (1 + ε²), is at most 1.
 bool Realisable(const ReferenceResponse& reference, int order, double ratio, Ladder ladder) {
@@ -61,14 +61,14 @@ analysis::LadderCircuit PrototypeLadder(const Prototype& prototype, Ladder ladde
 class ReanalysisTest : public testing::TestWithParam<NamedSpec> {};
 
 TEST_P(ReanalysisTest, LaddersHaveTheDefiningResponse) {
-  const auto& [name, spec] = GetParam();
+  const auto& [name, family_spec] = GetParam();
   std::vector<double> mhz(kPoints);
   for (int i = 0; i < kPoints; ++i) {
     mhz[static_cast<std::size_t>(i)] = kTopRadPerSecond * i / (kPoints - 1) / (2 * std::numbers::pi);
   }
   std::printf("%s, order: ladders, largest ||S21|² − defining| ÷ DC value\n", name);
   for (int order = kMinOrder; order <= kMaxOrder; ++order) {
-    const ReferenceResponse defining(spec, order);
+    const ReferenceResponse defining(family_spec, order);
     std::vector<Real> inverse_power(kPoints);
     for (int i = 0; i < kPoints; ++i) {
       inverse_power[static_cast<std::size_t>(i)] = defining.InversePower(Real(kTopRadPerSecond) * i / (kPoints - 1));
@@ -80,7 +80,7 @@ TEST_P(ReanalysisTest, LaddersHaveTheDefiningResponse) {
         if (!Realisable(defining, order, ratio, ladder)) continue;
         SCOPED_TRACE(testing::Message() << name << " order " << order << " RL/RS " << ratio
                                         << (ladder == Ladder::SeriesFirst ? " series-first" : " shunt-first"));
-        const Expected<Prototype> result = Synthesize(spec, order, ratio, ladder);
+        const Expected<Prototype> result = Synthesize(family_spec, order, ratio, ladder);
         const auto* prototype = result ? &*result : nullptr;
         ASSERT_NE(prototype, nullptr) << result.error().message;
         const auto response = analysis::Sweep(PrototypeLadder(*prototype, ladder), mhz);
@@ -120,9 +120,9 @@ TEST(ReferenceResponseTest, IsItsDefinition) {
   for (const NamedSpec& family : kTestFamilies) {
     for (const int order : {2, 11, 20}) {
       SCOPED_TRACE(testing::Message() << family.name << " order " << order);
-      const ReferenceResponse reference(family.spec, order);
-      const bool ripple_edge = family.spec.family == Family::Chebyshev && family.spec.edge == BandEdge::Ripple;
-      const Real at_edge = ripple_edge ? std::pow(Real(10), Real(family.spec.ripple_db) / 10) : 2;
+      const ReferenceResponse reference(family.family_spec, order);
+      const bool ripple_edge = family.family_spec.family == Family::Chebyshev && family.family_spec.edge == BandEdge::Ripple;
+      const Real at_edge = ripple_edge ? std::pow(Real(10), Real(family.family_spec.ripple_db) / 10) : 2;
       EXPECT_NEAR(static_cast<double>(reference.InversePower(1) * reference.PeakOverDc()),
                   static_cast<double>(at_edge), 1e-15);
     }

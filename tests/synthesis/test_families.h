@@ -16,7 +16,7 @@ namespace vornel::synthesis {
 
 struct NamedSpec {
   const char* name;
-  FamilySpec spec;
+  FamilySpec family_spec;
 };
 
 // clang-format off
@@ -41,7 +41,7 @@ template <class... Families>
 std::vector<NamedSpec> TestFamilies(Families... families) {
   std::vector<NamedSpec> chosen;
   for (const NamedSpec& f : kTestFamilies) {
-    if (((f.spec.family == families) || ...)) chosen.push_back(f);
+    if (((f.family_spec.family == families) || ...)) chosen.push_back(f);
   }
   return chosen;
 }
