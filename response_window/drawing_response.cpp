@@ -287,6 +287,14 @@ std::optional<std::string> InputsCaution(const DrawingTexts& texts) {
   return what;
 }
 
+double Denoised(double value, double largest) { return std::abs(value) < 1e-12 * largest ? 0.0 : value; }
+
+double LargestMagnitude(const std::vector<double>& values) {
+  double largest = 0;
+  for (const double v : values) largest = std::max(largest, std::abs(v));
+  return largest;
+}
+
 std::size_t NearestPoint(const std::vector<double>& keys, double key) {
   const auto above = std::lower_bound(keys.begin(), keys.end(), key);
   if (above == keys.begin()) return 0;
@@ -306,7 +314,7 @@ struct MarkerReading {
 MarkerReading Read(const DrawingResponse& r, const Marker& m) {
   if (m.time) {
     const std::size_t n = NearestPoint(r.ns, m.key);
-    return {true, {r.ns[n], r.boxes.step_volts[n]}};
+    return {true, {r.ns[n], Denoised(r.boxes.step_volts[n], LargestMagnitude(r.boxes.step_volts))}};
   }
   const std::size_t n = NearestPoint(r.mhz, m.key);
   return {false, {r.mhz[n], r.boxes.s21_db[n], r.boxes.s11_db[n], r.boxes.delay_ns[n]}};
@@ -314,16 +322,20 @@ MarkerReading Read(const DrawingResponse& r, const Marker& m) {
 
 std::string ReadingText(const MarkerReading& reading) {
   const std::vector<double>& v = reading.values;
-  if (reading.time) return ShortText(v[0]) + " ns " + ShortText(v[1]) + " V";
-  return ShortText(v[0]) + " MHz |S21| " + ShortText(v[1]) + " dB |S11| " + ShortText(v[2]) + " dB 群遅延 " +
-         ShortText(v[3]) + " ns";
+  if (reading.time) return ShortText(v[0]) + " ns\u3000負荷電圧 " + ShortText(v[1]) + " V";
+  return ShortText(v[0]) + " MHz\u3000|S21| " + ShortText(v[1]) + " dB\u3000|S11| " + ShortText(v[2]) +
+         " dB\u3000群遅延 " + ShortText(v[3]) + " ns";
 }
 
 }  // namespace
 
+std::string PointReading(const DrawingResponse& response, const Marker& at) {
+  return ReadingText(Read(response, at));
+}
+
 std::string MarkerLine(const DrawingResponse& response, const std::optional<Marker>& a,
                        const std::optional<Marker>& b) {
-  constexpr std::string_view kGap = "\u3000";
+  constexpr std::string_view kGap = "\u3000\u3000";
   std::string line;
   std::optional<MarkerReading> read_a, read_b;
   if (a) read_a = Read(response, *a);

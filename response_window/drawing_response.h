@@ -131,6 +131,14 @@ inline constexpr double kSmallestValue = 1e-6;
                                                                     const std::vector<double>& ns,
                                                                     BandSettings settings);
 
+// `value` as the tables and the readouts show it: 0 where it lies below 1e-12
+// of `largest`, the largest magnitude of its column, as rounding noise does
+// (the load voltage at t = 0 comes out as 4e-16 V).
+[[nodiscard]] double Denoised(double value, double largest);
+
+// The largest magnitude in `values`, 0 for none.
+[[nodiscard]] double LargestMagnitude(const std::vector<double>& values);
+
 // The index of the point of `keys` (ascending, not empty) nearest to `key`.
 [[nodiscard]] std::size_t NearestPoint(const std::vector<double>& keys, double key);
 
@@ -140,6 +148,10 @@ struct Marker {
   bool time = false;
   double key = 0;
 };
+
+// The boxes' values at the grid point nearest to `at`: "10 MHz　|S21| -3 dB　
+// |S11| …　群遅延 … ns", or "35 ns　負荷電圧 0.25 V".
+[[nodiscard]] std::string PointReading(const DrawingResponse& response, const Marker& at);
 
 // The boxes' values at markers A and B, each at the grid point nearest to it,
 // and B − A when both are on the same kind of panel, in one line; empty when

@@ -16,7 +16,6 @@
 namespace vornel::response {
 namespace {
 
-constexpr double kNoise = 1e-12;
 
 // A figure space is as wide as a digit in the faces the window uses, so
 // padding with it lines the points up under one another.
@@ -31,14 +30,6 @@ qsizetype FractionLength(const QString& text) {
 }
 
 }  // namespace
-
-double Denoised(double value, double largest) { return std::abs(value) < kNoise * largest ? 0.0 : value; }
-
-double LargestMagnitude(const std::vector<double>& values) {
-  double largest = 0;
-  for (const double v : values) largest = std::max(largest, std::abs(v));
-  return largest;
-}
 
 void PointsModel::SetColumns(std::vector<PointsColumn> columns) {
   beginResetModel();

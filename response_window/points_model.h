@@ -13,15 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "response_window/drawing_response.h"
+
 namespace vornel::response {
-
-// `value` as the tables and the readout show it: 0 where it lies below 1e-12
-// of `largest`, the largest magnitude of its column, as rounding noise does
-// (the load voltage at t = 0 comes out as 4e-16 V).
-[[nodiscard]] double Denoised(double value, double largest);
-
-// The largest magnitude in `values`, 0 for none.
-[[nodiscard]] double LargestMagnitude(const std::vector<double>& values);
 
 // One column of a points table: its header and its values.
 struct PointsColumn {

@@ -574,17 +574,7 @@ void ResponseWindow::ReadAt(QMouseEvent* event) {
     QCPAxisRect* rect = rects[i];
     if (!rect->rect().contains(at.toPoint())) continue;
     const double key = rect->axis(QCPAxis::atBottom)->pixelToCoord(at.x());
-    if (i < 2) {
-      const std::size_t n = NearestPoint(response->mhz, key);
-      readout_->setText(QStringLiteral("箱の値: %1 MHz　|S21| %2 dB　|S11| %3 dB　群遅延 %4 ns")
-                            .arg(Figure(response->mhz[n]), Figure(response->boxes.s21_db[n]),
-                                 Figure(response->boxes.s11_db[n]), Figure(response->boxes.delay_ns[n])));
-    } else {
-      const std::size_t n = NearestPoint(response->ns, key);
-      const std::vector<double>& volts = response->boxes.step_volts;
-      readout_->setText(QStringLiteral("箱の値: %1 ns　負荷電圧 %2 V")
-                            .arg(Figure(response->ns[n]), Figure(Denoised(volts[n], LargestMagnitude(volts)))));
-    }
+    readout_->setText(QStringLiteral("箱の値: ") + Utf8(PointReading(*response, Marker{i == 2, key})));
     return;
   }
 }

@@ -332,16 +332,16 @@ TEST(DrawingResponseTest, MarkersReadTheBoxesAndTheirDifference) {
   ASSERT_LT(std::abs(r.mhz[a] - 1.0), 0.05);
   ASSERT_LT(std::abs(r.mhz[b] - 20.0), 0.7);
   const std::string both = MarkerLine(r, Marker{false, 1.0}, Marker{false, 20.0});
-  EXPECT_TRUE(both.starts_with("A: " + ShortText(r.mhz[a]) + " MHz |S21| " + ShortText(r.boxes.s21_db[a]) + " dB"))
+  EXPECT_TRUE(both.starts_with("A: " + ShortText(r.mhz[a]) + " MHz\u3000|S21| " + ShortText(r.boxes.s21_db[a]) + " dB"))
       << both;
   EXPECT_NE(both.find("\u3000B: " + ShortText(r.mhz[b]) + " MHz"), std::string::npos) << both;
-  EXPECT_NE(both.find("\u3000B−A: " + ShortText(r.mhz[b] - r.mhz[a]) + " MHz |S21| " +
+  EXPECT_NE(both.find("\u3000B−A: " + ShortText(r.mhz[b] - r.mhz[a]) + " MHz\u3000|S21| " +
                       ShortText(r.boxes.s21_db[b] - r.boxes.s21_db[a]) + " dB"),
             std::string::npos)
       << both;
   const std::string mixed = MarkerLine(r, Marker{false, 1.0}, Marker{true, 30.0});
   EXPECT_EQ(mixed.find("B−A"), std::string::npos) << "no difference between a frequency and a time";
-  EXPECT_NE(mixed.find(" ns "), std::string::npos);
+  EXPECT_NE(mixed.find(" ns\u3000負荷電圧 "), std::string::npos);
 }
 
 }  // namespace
