@@ -37,6 +37,9 @@ Expected<plot::ResponseFigure> FigureOfResponse(const Design& design, const Resp
                              sweep.group_delay_ns, analysis.step_ns,
                              s.result.step->Volts(analysis.step_ns)});
   }
+  // The first set's pass band sets the delay axis: the sets are drawn to be
+  // compared with it.
+  if (!analysis.sets.empty()) figure.passband_mhz = analysis.sets.front().result.figures.cutoff_mhz;
   if (const auto& mc = analysis.monte_carlo; mc && mc->report.bands) {
     figure.bands = plot::BandFigure(
         "Monte Carlo 5–95 % (" + std::to_string(mc->options.trials) + " trials)", *mc->report.bands,

@@ -78,6 +78,9 @@ Status Validate(const ResponseFigure& figure) {
       return e;
     }
   }
+  if (figure.passband_mhz && !(*figure.passband_mhz > 0 && std::isfinite(*figure.passband_mhz))) {
+    return Fail("the top of the pass band is not a positive number");
+  }
   return {};
 }
 

@@ -212,7 +212,13 @@ void DrawMagnitudePanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigu
            Qt::AlignRight | Qt::AlignTop);
 }
 
-// The group delay panel.
+// The delay axis spans at least this share of the mean pass-band delay, so
+// that a flat delay is not blown up into noise, and the pass band's own
+// spread with this much room around it.
+constexpr double kLeastDelaySpan = 0.04;
+constexpr double kDelayRoom = 1.25;
+
+// The group delay panel, under the magnitude panel on the same frequencies.
 void DrawDelayPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& figure) {
   std::vector<std::span<const double>> lists;
   if (figure.bands) {
@@ -229,6 +235,30 @@ void DrawDelayPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& 
   x->setLabel(Text(figure.texts.frequency_axis));
   y->setLabel(Text(figure.texts.delay_axis));
   x->setRange(figure.curves.front().mhz.front(), figure.curves.front().mhz.back());
+
+  // Around the mean of the first set's pass band, wide enough for every
+  // set's pass band.
+  if (figure.passband_mhz) {
+    const FigureCurves& first = figure.curves.front();
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < first.mhz.size() && first.mhz[i] <= *figure.passband_mhz; ++i) {
+      sum += first.group_delay_ns[i];
+      ++count;
+    }
+    const double mean = count > 0 ? sum / count : 0;
+    if (mean > 0) {
+      double spread = 0;
+      for (const FigureCurves& c : figure.curves) {
+        for (std::size_t i = 0; i < c.mhz.size() && c.mhz[i] <= *figure.passband_mhz; ++i) {
+          spread = std::max(spread, std::abs(c.group_delay_ns[i] - mean));
+        }
+      }
+      const double half = std::max(kDelayRoom * spread, 0.5 * kLeastDelaySpan * mean);
+      y->setRange(std::max(0.0, mean - half), mean + half);
+      return;
+    }
+  }
   double hi = 0;
   for (const std::span<const double> values : lists) {
     hi = std::max(hi, *std::max_element(values.begin(), values.end()));
@@ -359,23 +389,20 @@ void LayOutResponseFigure(QCustomPlot& plot, const ResponseFigure& figure) {
   legend->setMargins(QMargins(6, 2, 6, 2));
   plot.legend = legend;
 
+  // The three panels one above the other, the magnitude panel the tallest.
   auto* magnitude = new QCPAxisRect(&plot);
-  layout->addElement(2, 0, magnitude);
-  auto* bottom = new QCPLayoutGrid;
-  layout->addElement(3, 0, bottom);
   auto* delay = new QCPAxisRect(&plot);
   auto* step = new QCPAxisRect(&plot);
-  bottom->addElement(0, 0, delay);
-  bottom->addElement(0, 1, step);
-  layout->setRowStretchFactor(0, 0.01);
-  layout->setRowStretchFactor(1, 0.01);
+  layout->addElement(2, 0, magnitude);
+  layout->addElement(3, 0, delay);
+  layout->addElement(4, 0, step);
+  layout->setRowStretchFactors({0.01, 0.01, 5.0, 3.0, 3.0});
   layout->setRowSpacing(0);
 
-  // The magnitude and delay panels share the frequency axis; their plotting
-  // areas start at the same x.
-  auto* left_edges = new QCPMarginGroup(&plot);
-  magnitude->setMarginGroup(QCP::msLeft, left_edges);
-  delay->setMarginGroup(QCP::msLeft, left_edges);
+  // Every panel's plotting area starts and ends at the same x: the magnitude
+  // and delay panels then show their frequencies at the same pixels.
+  auto* edges = new QCPMarginGroup(&plot);
+  for (QCPAxisRect* rect : {magnitude, delay, step}) rect->setMarginGroup(QCP::msLeft | QCP::msRight, edges);
 
   DrawMagnitudePanel(plot, magnitude, figure, legend);
   DrawDelayPanel(plot, delay, figure);

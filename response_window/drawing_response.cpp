@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "analysis/ladder_circuit.h"
 #include "analysis/sweep.h"
@@ -69,12 +71,12 @@ std::string ElementName(Ladder ladder, int position, Box box) {
 // naming the first box that is empty, unreadable, too large or too small.
 std::variant<std::vector<double>, Blank> BoxValues(const DrawingTexts& texts) {
   const auto boxes = LadderBoxes(texts.order, texts.ladder);
-  if (boxes.size() != texts.boxes.size()) return Blank{"この図の箱が見つかりません"};
+  if (boxes.size() != texts.boxes.size()) return Blank{"この図の箱が見つかりません", std::nullopt};
   std::vector<double> values;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const std::string& text = texts.boxes[i];
     const auto note = [&](const char* what) {
-      return Blank{ElementName(texts.ladder, static_cast<int>(i) + 1, boxes[i]) + " " + what};
+      return Blank{ElementName(texts.ladder, static_cast<int>(i) + 1, boxes[i]) + " " + what, std::nullopt};
     };
     const Start start = HowItStarts(text);
     if (start == Start::Blank) return note("が空のため表示できません");
@@ -114,28 +116,72 @@ std::optional<LadderCircuit> Rounded(LadderCircuit ladder, parts::Series series)
   return ladder;
 }
 
+// The frequencies, log-spaced, and the times, evenly spaced from 0, that
+// `axes` span; none when they cannot be laid out.
+std::optional<std::pair<std::vector<double>, std::vector<double>>> Grids(const Axes& axes) {
+  const auto mhz = analysis::LogMhz(axes.low_mhz, axes.high_mhz, kSweepPoints);
+  if (!mhz || !(axes.step_ns > 0) || !std::isfinite(axes.step_ns)) return std::nullopt;
+  std::vector<double> ns(kStepSamples);
+  for (int i = 0; i < kStepSamples; ++i) ns[static_cast<std::size_t>(i)] = axes.step_ns * i / (kStepSamples - 1);
+  return std::pair{*mhz, std::move(ns)};
+}
+
+// The ideal values of the button last pressed, when they fill this drawing
+// and the main window accepts Text1 and Text2.
+std::optional<LadderCircuit> IdealLadder(const DrawingTexts& texts) {
+  if (texts.last_pressed == nullptr || !Fills(texts.last_pressed->ladders, texts.ladder)) return std::nullopt;
+  const std::optional<PlanInputs> inputs = ReadPlanInputs(texts.frequency, texts.impedance);
+  if (!inputs) return std::nullopt;
+  const auto ideal =
+      PlanLadder(*texts.last_pressed, texts.ladder, inputs->frequency, inputs->impedance, ValueSet::Ideal);
+  if (!ideal) return std::nullopt;
+  return *ideal;
+}
+
+// `blank` with the ideal design drawn alone, on the axes kept or else fitted
+// to the asked cut-off and the ideal step.
+Blank WithIdealAlone(Blank blank, const DrawingTexts& texts, const ShowOptions& options) {
+  if (!options.ideal) return blank;
+  const std::optional<LadderCircuit> ladder = IdealLadder(texts);
+  if (!ladder) return blank;
+  const auto characterised = analysis::Characterise(*ladder, {}, {});
+  if (!characterised || !characterised->figures.step) return blank;
+  IdealAlone ideal;
+  ideal.axes = options.axes ? *options.axes
+                            : FitAxes(ReadPlanInputs(texts.frequency, texts.impedance)->frequency,
+                                      characterised->figures.step->settling_ns);
+  auto grids = Grids(ideal.axes);
+  if (!grids) return blank;
+  std::tie(ideal.mhz, ideal.ns) = std::move(*grids);
+  auto curves = CurvesOf(*ladder, ideal.mhz, ideal.ns);
+  if (!curves) return blank;
+  ideal.curves = std::move(*curves);
+  blank.ideal = std::move(ideal);
+  return blank;
+}
+
 }  // namespace
 
 DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptions& options) {
   const std::optional<double> ohms = NumericValue(texts.impedance);
   if (!ohms || !std::isfinite(*ohms) || *ohms < kSmallestValue) {
-    return Blank{"入出力インピーダンス (Text2) が空か読めないため表示できません"};
+    return Blank{"入出力インピーダンス (Text2) が空か読めないため表示できません", std::nullopt};
   }
   auto values = BoxValues(texts);
-  if (const auto* blank = std::get_if<Blank>(&values)) return *blank;
+  if (const auto* blank = std::get_if<Blank>(&values)) return WithIdealAlone(*blank, texts, options);
   const auto ladder = analysis::AlternatingLadder(FirstElement(texts.ladder),
                                                   std::get<std::vector<double>>(values), *ohms,
                                                   *ohms);
-  const Blank unusable{"この値の組では応答を計算できません"};
-  if (!ladder) return unusable;
+  const Blank unusable{"この値の組では応答を計算できません", std::nullopt};
+  if (!ladder) return WithIdealAlone(unusable, texts, options);
 
   DrawingResponse response;
   response.circuit = *ladder;
   const auto characterised = analysis::Characterise(*ladder, {}, {});
-  if (!characterised) return unusable;
+  if (!characterised) return WithIdealAlone(unusable, texts, options);
   const analysis::Figures& figures = characterised->figures;
   if (!figures.cutoff_mhz || !figures.delay_variation_ns || !figures.step || !characterised->step) {
-    return unusable;
+    return WithIdealAlone(unusable, texts, options);
   }
   response.figures = figures;
 
@@ -147,24 +193,17 @@ DrawingOutcome ComputeDrawingResponse(const DrawingTexts& texts, const ShowOptio
     const std::optional<PlanInputs> asked = ReadPlanInputs(texts.frequency, texts.impedance);
     response.axes = FitAxes(asked ? asked->frequency : *figures.cutoff_mhz, figures.step->settling_ns);
   }
-  const auto mhz = analysis::LogMhz(response.axes.low_mhz, response.axes.high_mhz, kSweepPoints);
-  if (!mhz || !(response.axes.step_ns > 0) || !std::isfinite(response.axes.step_ns)) return unusable;
-  response.mhz = *mhz;
-  response.ns.resize(kStepSamples);
-  for (int i = 0; i < kStepSamples; ++i) {
-    response.ns[static_cast<std::size_t>(i)] = response.axes.step_ns * i / (kStepSamples - 1);
-  }
+  auto grids = Grids(response.axes);
+  if (!grids) return unusable;
+  std::tie(response.mhz, response.ns) = std::move(*grids);
 
   const auto sweep = analysis::Sweep(*ladder, response.mhz);
   if (!sweep) return unusable;
   response.boxes = CurvesOf(*sweep, characterised->step->Volts(response.ns), figures);
 
-  if (options.ideal && texts.last_pressed != nullptr &&
-      Fills(texts.last_pressed->ladders, texts.ladder)) {
-    if (const auto inputs = ReadPlanInputs(texts.frequency, texts.impedance)) {
-      const auto ideal = PlanLadder(*texts.last_pressed, texts.ladder, inputs->frequency,
-                                    inputs->impedance, ValueSet::Ideal);
-      if (ideal) response.ideal = CurvesOf(*ideal, response.mhz, response.ns);
+  if (options.ideal) {
+    if (const std::optional<LadderCircuit> ideal = IdealLadder(texts)) {
+      response.ideal = CurvesOf(*ideal, response.mhz, response.ns);
     }
   }
   response.chosen = *ladder;
@@ -212,7 +251,8 @@ std::optional<ToleranceOutcome> ToleranceBand(const analysis::LadderCircuit& aro
   band.capacitor_tolerance_percent = band.inductor_tolerance_percent;
   band.trials = std::clamp(settings.trials, kMinBandTrials, kMaxBandTrials);
   band.random_state = kBandRandomState;
-  band.cutoff_limit_percent = settings.yield_limit_percent > 0 ? settings.yield_limit_percent : 5.0;
+  band.cutoff_limit_percent =
+      std::clamp(settings.yield_limit_percent, kMinYieldLimitPercent, kMaxYieldLimitPercent);
   auto report = analysis::RunMonteCarlo(around, band, mhz, ns);
   if (!report || !report->bands) return std::nullopt;
   return ToleranceOutcome{std::move(*report->bands), report->yield_percent, report->cutoff_mhz};
@@ -301,6 +341,15 @@ std::size_t NearestPoint(const std::vector<double>& keys, double key) {
   if (above == keys.end()) return keys.size() - 1;
   const auto i = static_cast<std::size_t>(above - keys.begin());
   return key - keys[i - 1] < keys[i] - key ? i - 1 : i;
+}
+
+Marker Stepped(const DrawingResponse& response, const Marker& from, int steps) {
+  const std::vector<double>& keys = from.time ? response.ns : response.mhz;
+  if (keys.empty()) return from;
+  const auto last = static_cast<std::ptrdiff_t>(keys.size()) - 1;
+  const std::ptrdiff_t at = std::clamp(static_cast<std::ptrdiff_t>(NearestPoint(keys, from.key)) + steps,
+                                       std::ptrdiff_t{0}, last);
+  return {from.time, keys[static_cast<std::size_t>(at)]};
 }
 
 namespace {

@@ -82,6 +82,8 @@ inline constexpr double kMinBandTolerancePercent = 0.1;
 inline constexpr double kMaxBandTolerancePercent = 20;
 inline constexpr int kMinBandTrials = 20;
 inline constexpr int kMaxBandTrials = 2000;
+inline constexpr double kMinYieldLimitPercent = 0.1;
+inline constexpr double kMaxYieldLimitPercent = 50;
 inline constexpr int kSweepPoints = 201;
 inline constexpr int kStepSamples = 1000;
 
@@ -102,9 +104,21 @@ struct DrawingResponse {
   analysis::Figures figures;        // of the boxes' values: every figure there
 };
 
-// Why a drawing shows no response: one line in Japanese naming the box.
+// The ideal design drawn alone, and the grids it is drawn on.
+struct IdealAlone {
+  Axes axes;
+  std::vector<double> mhz;
+  std::vector<double> ns;
+  Curves curves;
+};
+
+// Why a drawing shows no response of its boxes: one line in Japanese naming
+// the box.
 struct Blank {
   std::string note;
+  // When only the boxes cannot be read, the ideal curve stays drawn (if it is
+  // asked for and the button last pressed fills this drawing).
+  std::optional<IdealAlone> ideal;
 };
 
 using DrawingOutcome = std::variant<DrawingResponse, Blank>;
@@ -148,6 +162,10 @@ struct Marker {
   bool time = false;
   double key = 0;
 };
+
+// The grid point `steps` points on from the one nearest to `from` (back when
+// negative), kept within the grid: where the arrow keys move the reading.
+[[nodiscard]] Marker Stepped(const DrawingResponse& response, const Marker& from, int steps);
 
 // The boxes' values at the grid point nearest to `at`: "10 MHz　|S21| -3 dB　
 // |S11| …　群遅延 … ns", or "35 ns　負荷電圧 0.25 V".

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,6 +137,15 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   trials_->setSingleStep(100);
   trials_->setSuffix(QStringLiteral(" 回"));
   trials_->setValue(BandSettings{}.trials);
+  yield_limit_ = new QDoubleSpinBox(this);
+  yield_limit_->setAccessibleName(QStringLiteral("歩留まりの限度 (遮断周波数の ± %)"));
+  yield_limit_->setToolTip(QStringLiteral("歩留まり: 遮断周波数が箱の値の遮断周波数の ± この範囲に入る試行の割合"));
+  yield_limit_->setRange(kMinYieldLimitPercent, kMaxYieldLimitPercent);
+  yield_limit_->setDecimals(1);
+  yield_limit_->setSingleStep(0.5);
+  yield_limit_->setPrefix(QStringLiteral("限度 ±"));
+  yield_limit_->setSuffix(QStringLiteral(" %"));
+  yield_limit_->setValue(BandSettings{}.yield_limit_percent);
   parts_ = TextLine(this, QStringLiteral("parts"), QStringLiteral("標準値の部品表"));
   parts_->hide();
   band_figures_ = TextLine(this, QStringLiteral("band-figures"), QStringLiteral("許容差の試行の結果"));
@@ -174,7 +184,7 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
 
   auto* controls = new QHBoxLayout;
   for (QWidget* control :
-       std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, tolerance_, trials_, fit_, export_}) {
+       std::initializer_list<QWidget*>{ideal_, standard_, series_, band_, tolerance_, trials_, yield_limit_, fit_, export_}) {
     controls->addWidget(control);
   }
   controls->addStretch();
@@ -209,12 +219,16 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   layout->addWidget(band_figures_);
   layout->addWidget(tabs, 1);
   readout_ = TextLine(this, QStringLiteral("readout"), QStringLiteral("カーソル位置の値"));
-  readout_->setText(QStringLiteral("グラフ上で値を読めます (ホイールで拡大、ドラッグで移動)"));
+  readout_->setText(QStringLiteral("グラフ上で値を読めます (ホイールで拡大、ドラッグで移動、←→ キーでも読み取り)"));
   layout->addWidget(readout_);
   marker_line_ = TextLine(this, QStringLiteral("markers"), QStringLiteral("マーカーの値"));
   marker_line_->setToolTip(QStringLiteral("グラフをクリックでマーカー A、Shift+クリックで B"));
   layout->addWidget(marker_line_);
   plot_->setMouseTracking(true);
+  plot_->setFocusPolicy(Qt::StrongFocus);
+  plot_->setToolTip(QStringLiteral("←→: 読み取り位置 (Shift で 10 点)　↑↓: 周波数とステップ応答の切り替え　"
+                                   "A・B: マーカー　Esc: マーカーを消す"));
+  plot_->installEventFilter(this);
   connect(plot_, &QCustomPlot::mouseMove, this, &ResponseWindow::ReadAt);
   connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) { press_at_ = event->position(); });
   connect(plot_, &QCustomPlot::mouseRelease, this, &ResponseWindow::PlaceMarker);
@@ -235,6 +249,7 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   connect(series_, &QComboBox::currentIndexChanged, this, &ResponseWindow::Redraw);
   connect(tolerance_, &QDoubleSpinBox::valueChanged, this, &ResponseWindow::RefreshSoon);
   connect(trials_, &QSpinBox::valueChanged, this, &ResponseWindow::RefreshSoon);
+  connect(yield_limit_, &QDoubleSpinBox::valueChanged, this, &ResponseWindow::RefreshSoon);
   connect(fit_, &QPushButton::clicked, this, &ResponseWindow::Refresh);
   band_job_ = new QFutureWatcher<Band>(this);
   connect(band_job_, &QFutureWatcher<Band>::finished, this, &ResponseWindow::BandReady);
@@ -292,13 +307,14 @@ ShowOptions ResponseWindow::Options() const {
   options.ideal = ideal_->isChecked();
   if (standard_->isChecked()) options.standard = kSeries[series_->currentIndex()];
   options.axes = axes_;
-  options.band = {tolerance_->value(), trials_->value()};
+  options.band = {tolerance_->value(), trials_->value(), yield_limit_->value()};
   return options;
 }
 
 void ResponseWindow::Refresh() {
   axes_.reset();
   markers_ = {};
+  reading_.reset();
   Redraw();
 }
 
@@ -314,7 +330,9 @@ void ResponseWindow::Redraw() {
   const auto* response = std::get_if<DrawingResponse>(&shown_);
   if (response == nullptr || !band_->isChecked()) band_shown_.reset();
   if (response == nullptr) {
-    ShowBlank(std::get<Blank>(shown_));
+    const Blank& blank = std::get<Blank>(shown_);
+    if (blank.ideal) axes_ = blank.ideal->axes;
+    ShowBlank(blank);
     return;
   }
   axes_ = response->axes;
@@ -349,6 +367,30 @@ void ResponseWindow::BandReady() {
   Show(*response);
 }
 
+plot::FigureTexts ResponseWindow::FigureTexts() const {
+  return {(DrawingName(source_.order, source_.ladder) + QStringLiteral("の周波数特性")).toStdString(),
+          "周波数 (MHz)", "|S21| (dB)", "|S11| (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)",
+          "|S21|", "|S11|"};
+}
+
+QString ResponseWindow::IdealName() const {
+  const LadderPlan* plan = source_.last_press ? source_.last_press().plan : nullptr;
+  return plan ? QStringLiteral("理想値 (%1)").arg(Utf8(JapaneseFamilyName(plan->family))) : QStringLiteral("理想値");
+}
+
+namespace {
+
+// One set's figures in one line, after its name unless it is the boxes'.
+QString FiguresLine(const plot::FigureCurves& curve, const analysis::Figures& f) {
+  QString line = curve.role == plot::CurveRole::Chosen ? QString() : Utf8(curve.name) + QStringLiteral(": ");
+  return line + QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
+                    .arg(f.cutoff_mhz ? Figure(*f.cutoff_mhz) : QStringLiteral("—"),
+                         f.delay_variation_ns ? Figure(*f.delay_variation_ns) : QStringLiteral("—"),
+                         f.step ? Figure(f.step->overshoot_percent) : QStringLiteral("—"));
+}
+
+}  // namespace
+
 void ResponseWindow::Show(const DrawingResponse& response) {
   parts_->setText(Utf8(response.parts_list));
   parts_->setVisible(!response.parts_list.empty());
@@ -356,15 +398,11 @@ void ResponseWindow::Show(const DrawingResponse& response) {
   note_->hide();
 
   plot::ResponseFigure figure;
-  figure.texts = {(DrawingName(source_.order, source_.ladder) + QStringLiteral("の周波数特性")).toStdString(),
-                  "周波数 (MHz)", "|S21| (dB)", "|S11| (dB)", "群遅延 (ns)", "時間 (ns)", "ステップ応答 (V)",
-                  "|S21|", "|S11|"};
+  figure.texts = FigureTexts();
   figure.curves.push_back(Curve("箱の値", plot::CurveRole::Chosen, response, response.boxes));
+  figure.passband_mhz = response.figures.cutoff_mhz;
   if (response.ideal) {
-    const LadderPlan* plan = source_.last_press ? source_.last_press().plan : nullptr;
-    const QString name = plan ? QStringLiteral("理想値 (%1)").arg(Utf8(JapaneseFamilyName(plan->family)))
-                              : QStringLiteral("理想値");
-    figure.curves.push_back(Curve(name.toStdString(), plot::CurveRole::Ideal, response, *response.ideal));
+    figure.curves.push_back(Curve(IdealName().toStdString(), plot::CurveRole::Ideal, response, *response.ideal));
   }
   if (response.standard) {
     figure.curves.push_back(
@@ -374,15 +412,9 @@ void ResponseWindow::Show(const DrawingResponse& response) {
   // The boxes' figures, then those of every other set drawn, a line each.
   QStringList lines;
   for (const plot::FigureCurves& curve : figure.curves) {
-    const analysis::Figures& f = curve.role == plot::CurveRole::Chosen ? response.figures
-                                 : curve.role == plot::CurveRole::Ideal ? response.ideal->figures
-                                                                         : response.standard->figures;
-    QString line = curve.role == plot::CurveRole::Chosen ? QString() : Utf8(curve.name) + QStringLiteral(": ");
-    line += QStringLiteral("遮断周波数 %1 MHz　通過域の群遅延変動 %2 ns　オーバーシュート %3 %")
-                .arg(f.cutoff_mhz ? Figure(*f.cutoff_mhz) : QStringLiteral("—"),
-                     f.delay_variation_ns ? Figure(*f.delay_variation_ns) : QStringLiteral("—"),
-                     f.step ? Figure(f.step->overshoot_percent) : QStringLiteral("—"));
-    lines << line;
+    lines << FiguresLine(curve, curve.role == plot::CurveRole::Chosen ? response.figures
+                                : curve.role == plot::CurveRole::Ideal ? response.ideal->figures
+                                                                        : response.standard->figures);
   }
   figures_->setText(lines.join(u'\n'));
 
@@ -401,10 +433,14 @@ void ResponseWindow::Show(const DrawingResponse& response) {
   figure_ = figure;
   Annotate(response);
   plot_->replot();
+  ListPoints(figure, response.mhz, response.ns);
+}
 
+void ResponseWindow::ListPoints(const plot::ResponseFigure& figure, const std::vector<double>& mhz,
+                                const std::vector<double>& ns) {
   // Every set drawn, side by side, under the name its curve has.
-  std::vector<PointsColumn> frequency{{QStringLiteral("周波数 (MHz)"), response.mhz}};
-  std::vector<PointsColumn> step{{QStringLiteral("時間 (ns)"), response.ns}};
+  std::vector<PointsColumn> frequency{{QStringLiteral("周波数 (MHz)"), mhz}};
+  std::vector<PointsColumn> step{{QStringLiteral("時間 (ns)"), ns}};
   for (const plot::FigureCurves& curve : figure.curves) {
     const QString name = Utf8(curve.name);
     frequency.push_back({name + QStringLiteral(" |S21| (dB)"), curve.s21_db});
@@ -419,15 +455,33 @@ void ResponseWindow::Show(const DrawingResponse& response) {
 void ResponseWindow::ShowBlank(const Blank& blank) {
   parts_->hide();
   band_figures_->hide();
-  figures_->setText(QStringLiteral("遮断周波数 —　通過域の群遅延変動 —　オーバーシュート —"));
   note_->setText(Utf8(blank.note));
   note_->show();
+  marker_items_.clear();
+  marker_line_->clear();
   plot_->clearItems();
   plot_->clearPlottables();
   plot_->plotLayout()->clear();
+  if (!blank.ideal) {
+    figures_->setText(QStringLiteral("遮断周波数 —　通過域の群遅延変動 —　オーバーシュート —"));
+    figure_ = {};
+    plot_->replot();
+    frequency_points_->SetColumns({});
+    step_points_->SetColumns({});
+    return;
+  }
+  // The ideal design alone, in its own colour, as it is drawn beside the boxes.
+  const IdealAlone& ideal = *blank.ideal;
+  plot::ResponseFigure figure;
+  figure.texts = FigureTexts();
+  figure.curves.push_back({IdealName().toStdString(), plot::CurveRole::Ideal, ideal.mhz, ideal.curves.s21_db,
+                           ideal.curves.s11_db, ideal.curves.delay_ns, ideal.ns, ideal.curves.step_volts});
+  figure.passband_mhz = ideal.curves.figures.cutoff_mhz;
+  figures_->setText(FiguresLine(figure.curves.front(), ideal.curves.figures));
+  plot::LayOutResponseFigure(*plot_, figure);
+  figure_ = figure;
   plot_->replot();
-  frequency_points_->SetColumns({});
-  step_points_->SetColumns({});
+  ListPoints(figure, ideal.mhz, ideal.ns);
 }
 
 namespace {
@@ -562,7 +616,54 @@ void ResponseWindow::DrawMarkers() {
       marker_items_.push_back(label);
     }
   }
+  if (reading_) {
+    const double key = Stepped(*response, *reading_, 0).key;
+    for (QCPAxisRect* rect : reading_->time ? QList<QCPAxisRect*>{rects[2]} : QList<QCPAxisRect*>{rects[0], rects[1]}) {
+      const QCPRange values = rect->axis(QCPAxis::atLeft)->range();
+      QCPItemStraightLine* line = Line(*plot_, rect, {key, values.lower}, {key, values.upper});
+      line->setPen(QPen(kMarkColour, 1.0, Qt::DashLine));
+      marker_items_.push_back(line);
+    }
+  }
   marker_line_->setText(Utf8(MarkerLine(*response, markers_[0], markers_[1])));
+}
+
+bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plot_ && event->type() == QEvent::KeyPress && ReadByKey(*static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool ResponseWindow::ReadByKey(const QKeyEvent& key) {
+  const auto* response = std::get_if<DrawingResponse>(&shown_);
+  if (response == nullptr || response->mhz.empty() || response->ns.empty()) return false;
+  // The reading starts at the cut-off, or at the settling time on the step.
+  const auto start = [&](bool time) {
+    const analysis::Figures& f = response->figures;
+    return time ? Marker{true, f.step ? f.step->settling_ns : response->ns[response->ns.size() / 2]}
+                : Marker{false, f.cutoff_mhz.value_or(response->mhz[response->mhz.size() / 2])};
+  };
+  Marker at = reading_.value_or(start(false));
+  const int stride = key.modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+  const int whole = static_cast<int>(std::max(response->mhz.size(), response->ns.size()));
+  switch (key.key()) {
+    case Qt::Key_Left: at = Stepped(*response, at, -stride); break;
+    case Qt::Key_Right: at = Stepped(*response, at, stride); break;
+    case Qt::Key_Home: at = Stepped(*response, at, -whole); break;
+    case Qt::Key_End: at = Stepped(*response, at, whole); break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: at = start(!at.time); break;
+    case Qt::Key_A:
+    case Qt::Key_B: markers_[key.key() == Qt::Key_A ? 0 : 1] = Stepped(*response, at, 0); break;
+    case Qt::Key_Escape: markers_ = {}; break;
+    default: return false;
+  }
+  reading_ = Stepped(*response, at, 0);
+  readout_->setText(QStringLiteral("箱の値: ") + Utf8(PointReading(*response, *reading_)));
+  DrawMarkers();
+  plot_->replot();
+  return true;
 }
 
 void ResponseWindow::ReadAt(QMouseEvent* event) {
@@ -580,13 +681,14 @@ void ResponseWindow::ReadAt(QMouseEvent* event) {
 }
 
 Status ResponseWindow::ExportTo(Export what, const std::filesystem::path& path) const {
+  if (figure_.curves.empty()) return Fail("no response is shown");
   const auto* response = std::get_if<DrawingResponse>(&shown_);
-  if (response == nullptr) return Fail("no response is shown");
   switch (what) {
     case Export::Figure: return plot::WriteResponseFigure(figure_, path, {1200, 900});
     case Export::FrequencyTable: return WriteFileAtomically(path, frequency_points_->Csv());
     case Export::StepTable: return WriteFileAtomically(path, step_points_->Csv());
     case Export::Touchstone: {
+      if (response == nullptr) return Fail("the boxes cannot be read: no S-parameters of theirs");
       const auto sweep = analysis::Sweep(response->circuit, response->mhz);
       if (!sweep) return tl::unexpected(sweep.error());
       const auto text = io::TouchstoneText(

@@ -28,6 +28,7 @@ class QCustomPlot;
 class QDoubleSpinBox;
 class QLabel;
 class QSpinBox;
+class QKeyEvent;
 class QMouseEvent;
 class QCPAbstractItem;
 class QPushButton;
@@ -93,9 +94,24 @@ class ResponseWindow final : public QWidget, public ResponseView {
   void ReadAt(QMouseEvent* event);
   // A click (not a drag) on a panel sets marker A there, a Shift+click B.
   void PlaceMarker(QMouseEvent* event);
-  // Draws the markers set and writes their line.
+  // Draws the markers set and the keyboard's reading point, and writes the
+  // markers' line.
   void DrawMarkers();
+  // The plot's keys: ←/→ move the reading point along the grid (with Shift
+  // ten points, Home/End to its ends), ↑/↓ take it between the frequency
+  // panels and the step panel, A and B set the markers there, Esc clears
+  // them. Returns whether the key was one of these.
+  bool ReadByKey(const QKeyEvent& key);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The note, and the ideal design alone when the blank holds it.
   void ShowBlank(const Blank& blank);
+  // The texts of the figure: its title, axes and labels.
+  [[nodiscard]] plot::FigureTexts FigureTexts() const;
+  // "理想値 (ベッセル)": the ideal set's name, with the family last pressed.
+  [[nodiscard]] QString IdealName() const;
+  // Lists every set of `figure` side by side in the two tables.
+  void ListPoints(const plot::ResponseFigure& figure, const std::vector<double>& mhz,
+                  const std::vector<double>& ns);
   // Works out the band of the values shown, away from the window's thread,
   // one job at a time: the latest values are taken when the running job ends.
   void StartBand();
@@ -120,6 +136,7 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QCheckBox* band_;
   QDoubleSpinBox* tolerance_;
   QSpinBox* trials_;
+  QDoubleSpinBox* yield_limit_;
   QLabel* parts_;
   QLabel* band_figures_;
   QPushButton* fit_;
@@ -130,6 +147,7 @@ class ResponseWindow final : public QWidget, public ResponseView {
   QLabel* readout_;
   QLabel* marker_line_;
   std::array<std::optional<Marker>, 2> markers_;  // A and B
+  std::optional<Marker> reading_;                 // the keyboard's reading point
   std::vector<QCPAbstractItem*> marker_items_;     // what draws them now
   QPointF press_at_;                              // where the last press on the plot was
   PointsModel* frequency_points_;

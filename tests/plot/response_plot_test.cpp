@@ -76,6 +76,7 @@ ResponseFigure ThreeSets(bool with_band) {
   ResponseFigure figure{Texts(),
                         {Curves("ideal", CurveRole::Ideal, 10), Curves("shown", CurveRole::Chosen, 13),
                          Curves("E24", CurveRole::StandardE24, 17)},
+                        std::nullopt,
                         std::nullopt};
   if (with_band) figure.bands = BandAround(figure.curves[0], 0.15);
   return figure;
@@ -277,6 +278,43 @@ TEST(LayOutResponseFigureTest, LaysOutThreePanelsAgainAndAgain) {
     ASSERT_NE(plot.legend, nullptr);
     EXPECT_EQ(plot.legend->itemCount(), 3 + (with_band ? 1 : 0));
     EXPECT_EQ(plot.itemCount(), 2);  // the |S21| and |S11| labels
+  }
+}
+
+TEST(LayOutResponseFigureTest, DelaySharesTheMagnitudePixelsAndCentresOnThePassBand) {
+  char name[] = "test", platform[] = "-platform", offscreen[] = "offscreen";
+  char* argv[] = {name, platform, offscreen, nullptr};
+  int argc = 3;
+  QApplication application(argc, argv);
+  QCustomPlot plot;
+  plot.resize(900, 700);
+  ResponseFigure figure = ThreeSets(true);
+  LayOutResponseFigure(plot, figure);
+  plot.replot();
+  const QList<QCPAxisRect*> rects = plot.axisRects();
+  ASSERT_EQ(rects.size(), 3);
+  // One above the other, on the same columns of pixels.
+  EXPECT_LT(rects[0]->rect().bottom(), rects[1]->rect().top());
+  EXPECT_LT(rects[1]->rect().bottom(), rects[2]->rect().top());
+  for (QCPAxisRect* rect : {rects[1], rects[2]}) {
+    EXPECT_EQ(rect->rect().left(), rects[0]->rect().left());
+    EXPECT_EQ(rect->rect().right(), rects[0]->rect().right());
+  }
+  const QCPAxis* delay = rects[1]->axis(QCPAxis::atLeft);
+  // Without a pass band: from 0 to above the highest delay (20 ns × 1.15).
+  EXPECT_EQ(delay->range().lower, 0);
+  EXPECT_GT(delay->range().upper, 23);
+
+  // Every curve's delay below 1 MHz lies between 19.9 and 20 ns, a mean near
+  // 19.99 ns: the axis spans 4 % of that around it, every pass-band point inside.
+  figure.passband_mhz = 1.0;
+  LayOutResponseFigure(plot, figure);
+  ASSERT_EQ(plot.axisRects().size(), 3);
+  const QCPRange centred = plot.axisRects()[1]->axis(QCPAxis::atLeft)->range();
+  EXPECT_NEAR(centred.center(), 19.99, 0.02);
+  EXPECT_NEAR(centred.size(), 0.04 * 19.99, 0.01);
+  for (const FigureCurves& c : figure.curves) {
+    for (std::size_t i = 0; c.mhz[i] <= 1.0; ++i) EXPECT_TRUE(centred.contains(c.group_delay_ns[i])) << c.name;
   }
 }
 

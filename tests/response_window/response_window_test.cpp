@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -357,6 +358,46 @@ TEST_F(ResponseWindowTest, PanelsMeasureUnderThePointer) {
   EXPECT_TRUE(plot->interactions().testFlag(QCP::iRangeDrag));
 }
 
+// Every measurement works from the keyboard once the plot has the focus.
+TEST_F(ResponseWindowTest, TheKeyboardReadsAndSetsMarkers) {
+  ResponseWindow* window = Open("Image21");
+  ASSERT_NE(window, nullptr);
+  auto* plot = window->findChild<QCustomPlot*>();
+  auto* readout = window->findChild<QLabel*>(QStringLiteral("readout"));
+  auto* markers = window->findChild<QLabel*>(QStringLiteral("markers"));
+  ASSERT_TRUE(plot && readout && markers);
+  EXPECT_EQ(plot->focusPolicy(), Qt::StrongFocus);
+  const auto& shown = std::get<DrawingResponse>(window->Shown());
+  const std::size_t fc = response::NearestPoint(shown.mhz, *shown.figures.cutoff_mhz);
+  const auto reads = [&](bool time, double key) {
+    return QStringLiteral("箱の値: ") + QString::fromStdString(response::PointReading(shown, {time, key}));
+  };
+
+  // The reading starts at the cut-off's grid point and moves a point a key.
+  QTest::keyClick(plot, Qt::Key_Right);
+  EXPECT_EQ(readout->text(), reads(false, shown.mhz[fc + 1]));
+  QTest::keyClick(plot, Qt::Key_A);
+  EXPECT_TRUE(markers->text().startsWith(QStringLiteral("A: "))) << markers->text().toStdString();
+  QTest::keyClick(plot, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(readout->text(), reads(false, shown.mhz[fc + 11]));
+  QTest::keyClick(plot, Qt::Key_B);
+  EXPECT_EQ(markers->text().toStdString(),
+            response::MarkerLine(shown, response::Marker{false, shown.mhz[fc + 1]},
+                                 response::Marker{false, shown.mhz[fc + 11]}));
+  QTest::keyClick(plot, Qt::Key_End);
+  EXPECT_EQ(readout->text(), reads(false, shown.mhz.back()));
+  QTest::keyClick(plot, Qt::Key_Right);  // stays at the end
+  EXPECT_EQ(readout->text(), reads(false, shown.mhz.back()));
+  QTest::keyClick(plot, Qt::Key_Escape);
+  EXPECT_TRUE(markers->text().isEmpty());
+
+  // ↓ takes the reading to the step panel, Home to t = 0.
+  QTest::keyClick(plot, Qt::Key_Down);
+  EXPECT_TRUE(readout->text().contains(QStringLiteral(" ns　負荷電圧 "))) << readout->text().toStdString();
+  QTest::keyClick(plot, Qt::Key_Home);
+  EXPECT_EQ(readout->text(), QStringLiteral("箱の値: 0 ns　負荷電圧 0 V"));
+}
+
 // Each export is written with the designer's own writers and reads back: the
 // figure as PNG and SVG, both tables as CSV, the boxes' S-parameters as a
 // Touchstone file that scikit-rf reads as the library's sweep.
@@ -490,21 +531,55 @@ TEST_F(ResponseWindowTest, TheToleranceBandFollowsTheBoxes) {
   TextBox(form_, 26)->selectAll();
   TypeInto(TextBox(form_, 26), QStringLiteral("700"));
   QTRY_VERIFY_WITH_TIMEOUT(drawn() != before && drawn() == expected(), 5000);
+
+  // The yield is counted against the limit set in the window.
+  QDoubleSpinBox* limit = nullptr;
+  for (QDoubleSpinBox* spin : window->findChildren<QDoubleSpinBox*>()) {
+    if (spin->accessibleName().startsWith(QStringLiteral("歩留まりの限度"))) limit = spin;
+  }
+  ASSERT_NE(limit, nullptr);
+  limit->setValue(0.5);
+  QTRY_VERIFY_WITH_TIMEOUT(figures->text().contains(QStringLiteral("(遮断周波数が ±0.5 % 以内) ")), 5000);
+  const auto& shown = std::get<DrawingResponse>(window->Shown());
+  const auto tight = response::ToleranceBand(shown.chosen, shown.mhz, shown.ns, {5.0, 200, 0.5});
+  const auto loose = response::ToleranceBand(shown.chosen, shown.mhz, shown.ns, {5.0, 200, 5.0});
+  ASSERT_TRUE(tight && loose);
+  EXPECT_LT(tight->yield_percent, loose->yield_percent);
+  const QString yield = QStringLiteral(" %1 %").arg(QString::number(tight->yield_percent, 'g', 5));
+  QTRY_VERIFY_WITH_TIMEOUT(figures->text().endsWith(yield), 5000);
+
   band->setChecked(false);
   EXPECT_EQ(Curve(window, name), nullptr);
 }
 
-TEST_F(ResponseWindowTest, AnUnreadableBoxShowsANoteAndNoCurve) {
+TEST_F(ResponseWindowTest, AnUnreadableBoxShowsANoteAndKeepsTheIdealCurve) {
   ResponseWindow* window = Open("Image21");
+  auto* plot = window->findChild<QCustomPlot*>();
   TextBox(form_, 22)->clear();
   QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<response::Blank>(window->Shown()), 2000);
-  EXPECT_EQ(window->findChild<QCustomPlot*>()->graphCount(), 0);
   bool noted = false;
   for (QLabel* label : window->findChildren<QLabel*>()) {
     noted = noted || (label->isVisible() && label->text().startsWith(QStringLiteral("L3 (Text22) ")));
   }
   EXPECT_TRUE(noted) << "a one-line note names the box";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no modal box";
+
+  // The ideal design stays drawn alone, in its own colour: S21, S11, delay, step.
+  const auto& blank = std::get<response::Blank>(window->Shown());
+  ASSERT_TRUE(blank.ideal.has_value());
+  EXPECT_EQ(Curve(window, QStringLiteral("箱の値")), nullptr);
+  const QCPGraph* ideal = Curve(window, QStringLiteral("理想値 (ベッセル)"));
+  ASSERT_NE(ideal, nullptr);
+  EXPECT_EQ(plot->graphCount(), 4);
+  EXPECT_EQ(ideal->pen().color(), QColor(0xd5, 0x5e, 0x00));
+  ASSERT_EQ(ideal->data()->size(), static_cast<int>(blank.ideal->mhz.size()));
+  EXPECT_EQ(ideal->data()->at(7)->value, blank.ideal->curves.s21_db[7]);
+
+  // Without the ideal curve asked for, nothing is drawn.
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+    if (box->text() == QStringLiteral("理想値")) box->setChecked(false);
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(plot->graphCount(), 0, 2000);
 }
 
 // The figures line and the note are read as their text, and the table of
