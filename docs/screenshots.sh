@@ -53,8 +53,11 @@ response=$(window_titled "5次 直列始まり — 周波数特性")
 xdotool windowmove --sync "$response" 1282 0
 xdotool windowsize --sync "$response" 968 766
 sleep 0.5
-click "$response" 84 59                              # 標準値: E24 parts, listed
-xdotool mousemove 1300 990
+click "$response" 84 73                              # 標準値: E24 parts, listed
+sleep 0.5
+click "$response" 400 300                            # marker A on the magnitude panel
+xdotool keydown shift && click "$response" 700 300 && xdotool keyup shift   # marker B
+xdotool mousemove --window "$response" 640 330       # the readout under the pointer
 sleep 1
 import -window root -crop 2250x766+0+0 +repage docs/screenshot-response.png
 echo "wrote docs/screenshot.png and docs/screenshot-response.png"

@@ -222,12 +222,14 @@ ResponseWindow::ResponseWindow(DrawingSource source, QWidget* main_window)
   readout_->setText(QStringLiteral("グラフ上で値を読めます (ホイールで拡大、ドラッグで移動、←→ キーでも読み取り)"));
   layout->addWidget(readout_);
   marker_line_ = TextLine(this, QStringLiteral("markers"), QStringLiteral("マーカーの値"));
-  marker_line_->setToolTip(QStringLiteral("グラフをクリックでマーカー A、Shift+クリックで B"));
+  marker_line_->setToolTip(QStringLiteral("グラフをクリックでマーカー A、Shift+クリックで B (キーでは A・B)"));
+  // Two markers and their difference run longer than the window is wide.
+  marker_line_->setWordWrap(true);
   layout->addWidget(marker_line_);
   plot_->setMouseTracking(true);
   plot_->setFocusPolicy(Qt::StrongFocus);
-  plot_->setToolTip(QStringLiteral("←→: 読み取り位置 (Shift で 10 点)　↑↓: 周波数とステップ応答の切り替え　"
-                                   "A・B: マーカー　Esc: マーカーを消す"));
+  plot_->setAccessibleDescription(QStringLiteral("←→: 読み取り位置 (Shift で 10 点)　↑↓: 周波数とステップ応答の切り替え　"
+                                                "A・B: マーカー　Esc: マーカーを消す"));
   plot_->installEventFilter(this);
   connect(plot_, &QCustomPlot::mouseMove, this, &ResponseWindow::ReadAt);
   connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) { press_at_ = event->position(); });
@@ -542,7 +544,7 @@ void ResponseWindow::Annotate(const DrawingResponse& response) {
       Line(*plot_, step, {0, share * s.final_volts}, {t_end, share * s.final_volts});
     }
     Label(*plot_, step, {t_end, 0.1 * s.final_volts},
-          QStringLiteral("立ち上がり (10→90 %) %1 ns").arg(Figure(s.rise_ns)), Qt::AlignRight | Qt::AlignTop);
+          QStringLiteral("立ち上がり (10→90 %) %1 ns").arg(Figure(s.rise_ns)), Qt::AlignRight | Qt::AlignBottom);
     const QCPRange volts = step->axis(QCPAxis::atLeft)->range();
     Line(*plot_, step, {s.settling_ns, volts.lower}, {s.settling_ns, volts.upper});
     Label(*plot_, step, {s.settling_ns, volts.lower + 0.5 * (volts.upper - volts.lower)},
