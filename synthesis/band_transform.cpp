@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "synthesis/number_text.h"
 
@@ -20,10 +21,11 @@ bool Positive(double x) { return std::isfinite(x) && x > 0; }
 std::string BadElement(const std::vector<Branch>& prototype) {
   for (std::size_t i = 0; i < prototype.size(); ++i) {
     const Branch& b = prototype[i];
-    const bool needs_l = b.kind != BranchKind::Capacitor, needs_c = b.kind != BranchKind::Inductor;
-    if ((needs_l && !Positive(b.inductance)) || (needs_c && !Positive(b.capacitance))) {
+    const bool bad_l = b.kind != BranchKind::Capacitor && !Positive(b.inductance);
+    const bool bad_c = b.kind != BranchKind::Inductor && !Positive(b.capacitance);
+    if (bad_l || bad_c) {
       return "every element of the prototype must be a positive finite number (branch " + std::to_string(i + 1) +
-             " has " + NumberText(needs_l ? b.inductance : b.capacitance) + ")";
+             " has " + NumberText(bad_l ? b.inductance : b.capacitance) + ")";
     }
   }
   return {};

@@ -7,6 +7,7 @@
 // mapped frequency everywhere, and no transmission at the mapped notches.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -366,7 +367,7 @@ const RefusalRow kRefusals[] = {
   {"EdgesReversed",    Kind::BandPass, 50, 2, 1,         kInductor, "lower band edge must lie below the upper one (got 2 and 1 rad/s)"},
   {"EqualEdges",       Kind::BandStop, 50, 2, 2,         kInductor, "lower band edge must lie below the upper one"},
   {"ZeroInductor",     Kind::BandPass, 50, 1, 2,         {Arm::Series, BranchKind::Inductor, 0, 0},         "branch 1 has 0)"},
-  {"NaNNotchCapacitor",Kind::HighPass, 50, 1, 2,         {Arm::Shunt, BranchKind::SeriesLC, 1, kNaN},       "every element of the prototype must be a positive finite number (branch 1"},
+  {"NaNNotchCapacitor",Kind::HighPass, 50, 1, 2,         {Arm::Shunt, BranchKind::SeriesLC, 1, kNaN},       "every element of the prototype must be a positive finite number (branch 1 has nan)"},
   {"NegativeCapacitor",Kind::BandStop, 50, 1, 2,         {Arm::Shunt, BranchKind::Capacitor, 0, -2},        "branch 1 has -2)"},
 };
 // clang-format on
