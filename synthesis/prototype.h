@@ -76,6 +76,8 @@ enum class Failure {
   LostPrecision,        // the roots or the expansion failed; never seen at orders 2 to 20
   StopbandOutOfRange,   // an elliptic stopband attenuation or edge outside its range
   ElementsNotPositive,  // no order of an elliptic ladder's zeros gives positive elements
+  BandOutOfRange,       // a band edge, resistance or element that is not a positive finite number, or edges out of order
+  ResonatorsNotRealisable,  // a coupled resonator's capacitance or an end network that comes out non-positive
 };
 
 // The Error of `failure`: a usage error, for inputs that no ladder of this
