@@ -168,6 +168,27 @@ Status SetRipple(Options& options, std::string_view value) {
   });
 }
 
+Status SetStopbandDb(Options& options, std::string_view value) {
+  return SetNumber(options.stopband_db, value, "--stopband-db", "an attenuation above the ripple, up to 200 dB",
+                   [](double v) { return v > 0 && v <= synthesis::kMaxStopbandDb; });
+}
+
+Status SetStopbandEdge(Options& options, std::string_view value) {
+  return SetNumber(options.stopband_edge_mhz, value, "--stopband-edge", "a frequency above FREQ_MHZ in MHz",
+                   Positive);
+}
+
+Status SetEvenType(Options& options, std::string_view value) {
+  if (value == "b") {
+    options.even_type = synthesis::EvenType::B;
+  } else if (value == "c") {
+    options.even_type = synthesis::EvenType::C;
+  } else {
+    return UsageError("unknown even-order type " + QuotedText(value) + ": b or c");
+  }
+  return {};
+}
+
 Status SetResponseTable(Options& options, std::string_view) {
   options.response.table = true;
   return {};
@@ -310,12 +331,22 @@ constexpr OptionRow kOptionRows[] = {
    "(default: RL = RS = IMPEDANCE_OHMS); a design\nwith RL other than RS is synthesised, and\n"
    "constant-k has none", SetLoad},
   {"--ripple",   '\0', "DB",
-   "chebyshev's passband ripple in dB, from 0.01\nto 3 (needed for chebyshev, refused for the\nother families)",
+   "passband ripple in dB, from 0.01 to 3 (needed\nfor chebyshev and elliptic, refused for the\nother families)",
    SetRipple},
   {"--band-edge", '\0', "ripple|half-power",
    "which point of a chebyshev response lies at\nFREQ_MHZ: the ripple edge, where the loss last\n"
    "equals the ripple, as the classic tables have\nit (default), or the half-power point, the\n"
    "-3.0103 dB point", SetBandEdge},
+  {"--stopband-db", '\0', "DB",
+   "elliptic: the least stop-band attenuation in\ndB, above the ripple, up to 200 (or give\n--stopband-edge)",
+   SetStopbandDb},
+  {"--stopband-edge", '\0', "MHZ",
+   "elliptic: the stop-band edge in MHz, above\nFREQ_MHZ, up to 100 × it; the attenuation\nfollows from it",
+   SetStopbandEdge},
+  {"--even-type", '\0', "b|c",
+   "elliptic at even orders: type c (default),\nlossless at DC with equal ends, or type b, the\n"
+   "ripple's loss at DC, for unequal ends",
+   SetEvenType},
   {"--standard", '\0', "E12|E24|E96", "add each element's nearest standard value", SetStandard},
   {"--spice",    '\0', "",
    "print a SPICE netlist of one ladder instead (the\n"
@@ -449,6 +480,7 @@ std::optional<FamilyKind> FamilyFromName(std::string_view name) {
   if (EqualsIgnoringAsciiCase(name, "butterworth") || name == "バターワース") return FamilyKind::Butterworth;
   if (EqualsIgnoringAsciiCase(name, "chebyshev") || name == "チェビシェフ") return FamilyKind::Chebyshev;
   if (EqualsIgnoringAsciiCase(name, "legendre") || name == "ルジャンドル") return FamilyKind::Legendre;
+  if (EqualsIgnoringAsciiCase(name, "elliptic") || name == "連立チェビシェフ") return FamilyKind::Elliptic;
   return std::nullopt;
 }
 
@@ -497,15 +529,42 @@ Expected<Options> ParseArguments(std::span<const std::string_view> args) {
   if (!family) return UsageError("unknown family " + QuotedText(operands[0]));
   const auto order = OrderFromText(operands[1]);
   if (!order) return UsageError("order must be a whole number from 2 to 20");
-  // Only Chebyshev has a ripple and a choice of band edge, and it has no
-  // ripple it was not given.
+  // Only Chebyshev has a ripple and a choice of band edge, and only elliptic
+  // a stop band and an even-order type; none has a ripple it was not given.
+  const bool elliptic_options = options.stopband_db || options.stopband_edge_mhz || options.even_type;
+  if (*family != FamilyKind::Elliptic && elliptic_options) {
+    return UsageError(std::string(options.stopband_db ? "--stopband-db" : options.stopband_edge_mhz ? "--stopband-edge"
+                                                                                                   : "--even-type") +
+                      " is for elliptic only, not " + std::string(FamilyName(*family)));
+  }
   if (*family == FamilyKind::Chebyshev) {
     if (!options.ripple_db) return UsageError("chebyshev needs --ripple DB, from 0.01 to 3");
     options.family = DesignFamily(*family, *options.ripple_db, options.band_edge.value_or(synthesis::BandEdge::Ripple));
+  } else if (*family == FamilyKind::Elliptic) {
+    if (!options.ripple_db) return UsageError("elliptic needs --ripple DB, from 0.01 to 3");
+    if (options.band_edge) return UsageError("--band-edge is for chebyshev only: an elliptic edge is its ripple edge");
+    if (options.stopband_db.has_value() == options.stopband_edge_mhz.has_value()) {
+      return UsageError("elliptic needs one of --stopband-db DB and --stopband-edge MHZ");
+    }
+    DesignFamily elliptic(FamilyKind::Elliptic);
+    elliptic.ripple_db = *options.ripple_db;
+    if (options.stopband_db) {
+      elliptic.stopband = *options.stopband_db;
+    } else {
+      // The stop-band edge as a multiple of the passband edge, read as the
+      // window reads FREQ_MHZ; the synthesis bounds it.
+      const Expected<PlanInputs> inputs = DesignInputs(operands[2], operands[3]);
+      if (!inputs) return tl::unexpected(inputs.error());
+      elliptic.stopband_given = synthesis::StopbandGiven::Edge;
+      elliptic.stopband = *options.stopband_edge_mhz / inputs->frequency;
+    }
+    elliptic.even_type = options.even_type.value_or(synthesis::EvenType::C);
+    options.family = elliptic;
   } else {
     if (options.ripple_db || options.band_edge) {
-      return UsageError(std::string(options.ripple_db ? "--ripple" : "--band-edge") +
-                        " is for chebyshev only, not " + std::string(FamilyName(*family)));
+      return UsageError(std::string(options.ripple_db ? "--ripple is for chebyshev and elliptic only"
+                                                      : "--band-edge is for chebyshev only") +
+                        ", not " + std::string(FamilyName(*family)));
     }
     options.family = *family;
   }
@@ -565,10 +624,10 @@ the window's tables, and each element also names the box that shows it in the
 window and the text shown there. Every other design is synthesised, says so,
 and has neither boxes nor shown texts.
 
-  FAMILY          bessel, gaussian, constant-k, butterworth, chebyshev or
-                  legendre (or ベッセル, ガウシャン, 定Ｋ, バターワース,
-                  チェビシェフ, ルジャンドル)
-  ORDER           2 to 20
+  FAMILY          bessel, gaussian, constant-k, butterworth, chebyshev,
+                  legendre or elliptic (or ベッセル, ガウシャン, 定Ｋ,
+                  バターワース, チェビシェフ, ルジャンドル, 連立チェビシェフ)
+  ORDER           2 to 20 (elliptic: 2 to 15)
   FREQ_MHZ        cut-off frequency in MHz (constant-k: its image cut-off),
                   read as the window reads it, from 0.000001 (1 Hz) up
   IMPEDANCE_OHMS  source impedance in ohms, and the load's unless --load is
@@ -587,15 +646,24 @@ The families:
                ε² = 10^(ripple/10) − 1 (--ripple, --band-edge)
   legendre     1/|H(jω)|² = 1 + L_n(ω²), the optimum-L polynomial:
                monotonic, with the steepest fall at the band edge
+  elliptic     1/|H(jω)|² = 1 + ε²·F(ω)², F an elliptic rational function:
+               equal ripple in the passband (--ripple) and in the stop
+               band (--stopband-db or --stopband-edge); its finite
+               transmission zeros are notches, a parallel-LC series arm
+               in the shunt-first (minimum-inductor) ladder, a series-LC
+               shunt arm in the series-first (minimum-capacitor) one; at
+               even orders the usual modified forms (--even-type)
 Bessel and Gaussian prototypes are scaled so that |S21|² is half its DC value
 at ω = 1 rad/s, as the window's tables are; unequal ends are realised by
 Darlington synthesis. Bessel, Gaussian and constant-k designs are scaled as
 the window scales them, with ω = FREQ_MHZ × 6.28 and the source resistance,
 so the half-power point lies at FREQ_MHZ × 6.28 ÷ 2π, a little below
-FREQ_MHZ. Butterworth, Chebyshev and Legendre designs are scaled with
-ω = 2π × FREQ_MHZ: their band edge lies exactly at FREQ_MHZ, the half-power
-point (Butterworth, Legendre, Chebyshev with --band-edge half-power) or the
-ripple edge (Chebyshev's default). The table, JSON, netlist, Touchstone file
+FREQ_MHZ. Butterworth, Chebyshev, Legendre and elliptic designs are scaled
+with ω = 2π × FREQ_MHZ: their band edge lies exactly at FREQ_MHZ, the
+half-power point (Butterworth, Legendre, Chebyshev with --band-edge
+half-power) or the ripple edge (Chebyshev's default, and elliptic's).
+Elements of an arm with two parts share their position; the outputs then
+name each element's arm. The table, JSON, netlist, Touchstone file
 and plot say which scaling they used; the CSV files hold the columns alone.
 An even-order Chebyshev response peaks above its DC level, so it needs unequal
 ends: the refusal names the ratios RL/RS that realise it.
@@ -697,6 +765,10 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
 
   RunResult result{kExitDone, {}, {}, {}};
   if (options.spice) {
+    if (std::any_of(design.elements.begin(), design.elements.end(),
+                    [](const DesignedElement& e) { return e.branch.has_value(); })) {
+      return failed(Error{ErrorKind::Usage, "--spice writes ladders of lone series inductors and shunt capacitors only"});
+    }
     Expected<std::string> netlist = SpiceNetlist(design, *ladder);
     if (!netlist) return failed(netlist.error());
     result.out = std::move(*netlist);

@@ -42,8 +42,11 @@ struct Options {
   DesignFamily family;               // FAMILY, with --ripple and --band-edge for Chebyshev
   int order = 0;                     // ORDER
   std::optional<double> load;        // --load, ohms: at least 1 and finite
-  std::optional<double> ripple_db;   // --ripple, dB: Chebyshev only
+  std::optional<double> ripple_db;   // --ripple, dB: Chebyshev and elliptic only
   std::optional<synthesis::BandEdge> band_edge;  // --band-edge: Chebyshev only
+  std::optional<double> stopband_db;        // --stopband-db: elliptic only
+  std::optional<double> stopband_edge_mhz;  // --stopband-edge: elliptic only
+  std::optional<synthesis::EvenType> even_type;  // --even-type: elliptic only
   Format format = Format::Table;
   bool format_given = false;  // --format was given, even as table
   bool spice = false;
@@ -53,9 +56,9 @@ struct Options {
 };
 
 // The family of "bessel", "gaussian", "constant-k", "butterworth",
-// "chebyshev", "legendre" (ASCII letters in either case), of the captions
-// "ベッセル", "ガウシャン", "定Ｋ", "定ｋ", or of "バターワース", "チェビシェフ",
-// "ルジャンドル".
+// "chebyshev", "legendre", "elliptic" (ASCII letters in either case), of the
+// captions "ベッセル", "ガウシャン", "定Ｋ", "定ｋ", or of "バターワース",
+// "チェビシェフ", "ルジャンドル", "連立チェビシェフ".
 [[nodiscard]] std::optional<FamilyKind> FamilyFromName(std::string_view name);
 
 // Reads the arguments after the program name. Options may stand before,

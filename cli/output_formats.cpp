@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/number_format.h"
@@ -21,6 +22,23 @@ std::string WithUnit(double value, ElementKind kind) {
 
 std::string StandardText(const DesignedElement& e) {
   return e.standard ? WithUnit(Scaled(*e.standard), e.kind) : "-";
+}
+
+// Whether some element sits in an arm other than the low-pass ladder's lone
+// series L or shunt C: the outputs then name each element's arm.
+bool HasArms(const Design& design) {
+  return std::any_of(design.elements.begin(), design.elements.end(),
+                     [](const DesignedElement& e) { return e.branch.has_value(); });
+}
+
+std::string_view PrototypeKindName(synthesis::BranchKind kind) {
+  switch (kind) {
+    case synthesis::BranchKind::Inductor: return "L";
+    case synthesis::BranchKind::Capacitor: return "C";
+    case synthesis::BranchKind::ParallelLC: return "parallel-LC";
+    case synthesis::BranchKind::SeriesLC: return "series-LC";
+  }
+  return {};
 }
 
 std::string CommandText(const Design& design) {
@@ -42,14 +60,17 @@ std::string SynthesisedTitle(const Design& design) {
 std::string FormatTable(const Design& design, std::optional<Series> series) {
   // A synthesised design has no boxes and no shown texts, so no such columns.
   const bool window = design.Shown();
+  const bool arms = HasArms(design);
   std::vector<Row> rows;
   Row header = window ? Row{"ladder", "pos", "element", "box", "shown", "value"}
                       : Row{"ladder", "pos", "element", "value"};
+  if (arms) header.insert(header.begin() + 2, "arm");
   if (series) header.emplace_back(SeriesName(*series));
   rows.push_back(header);
   for (const DesignedElement& e : design.elements) {
-    Row row{std::string(LadderName(e.ladder)), std::to_string(e.position),
-            std::string(ElementLetter(e.kind))};
+    Row row{std::string(LadderName(e.ladder)), std::to_string(e.position)};
+    if (arms) row.emplace_back(BranchName(BranchOf(e)));
+    row.emplace_back(ElementLetter(e.kind));
     if (window) {
       row.push_back(e.box ? BoxName(*e.box) : "");
       row.push_back(e.shown);
@@ -75,16 +96,19 @@ std::string FormatCsv(const Design& design, std::optional<Series> series) {
   // A synthesised design has no box and shown columns: that, and not a
   // comment line a CSV reader would trip on, is how its CSV says what it is.
   const bool window = design.Shown();
+  const bool arms = HasArms(design);
   std::string out = window ? "ladder,position,element,box,shown,value,unit"
-                           : "ladder,position,element,value,unit";
+                           : arms ? "ladder,position,arm,element,value,unit"
+                                  : "ladder,position,element,value,unit";
   if (series) {
     out += ',';
     out += SeriesName(*series);
   }
   out += '\n';
   for (const DesignedElement& e : design.elements) {
-    out += std::string(LadderName(e.ladder)) + ',' + std::to_string(e.position) + ',' +
-           std::string(ElementLetter(e.kind)) + ',';
+    out += std::string(LadderName(e.ladder)) + ',' + std::to_string(e.position) + ',';
+    if (arms) out += std::string(BranchName(BranchOf(e))) + ',';
+    out += std::string(ElementLetter(e.kind)) + ',';
     if (window) out += (e.box ? BoxName(*e.box) : "") + ',' + io::CsvField(e.shown) + ',';
     out += RoundTripText(e.value) + ',' + std::string(UnitName(e.kind));
     if (series) out += ',' + (e.standard ? RoundTripText(Scaled(*e.standard)) : "");
@@ -101,9 +125,18 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
       json["ripple_db"] = design.family.ripple_db;
       json["band_edge"] = design.family.edge == synthesis::BandEdge::Ripple ? "ripple" : "half-power";
     }
+    if (design.family.kind == FamilyKind::Elliptic) {
+      json["ripple_db"] = design.family.ripple_db;
+      if (design.family.stopband_given == synthesis::StopbandGiven::Attenuation) {
+        json["stopband_db"] = design.family.stopband;
+      } else {
+        json["stopband_edge_ratio"] = design.family.stopband;
+      }
+      if (design.order % 2 == 0) json["even_type"] = design.family.even_type == synthesis::EvenType::B ? "b" : "c";
+    }
     json["order"] = design.order;
     json["synthesised"] = true;
-    json["response"] = ResponseDefinition(design.family);
+    json["response"] = ResponseDefinition(design.family, design.order);
     json["band_edge_definition"] = BandEdgeDefinition(design.family);
     json["normalisation"] = Normalisation(design.family);
   } else if (design.plan) {
@@ -119,16 +152,28 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
     json["load_ohms"] = LoadOhms(design);
     Json prototypes = Json::array();
     for (const LadderPrototype& p : design.prototypes) {
-      prototypes.push_back({{"ladder", LadderName(p.ladder)}, {"g", p.g}, {"load", p.load}});
+      Json prototype = {{"ladder", LadderName(p.ladder)}, {"g", p.g}, {"load", p.load}};
+      if (!p.branches.empty()) {
+        // Arms in henries and farads, as g-values are.
+        Json arms = Json::array();
+        for (const synthesis::Branch& b : p.branches) {
+          arms.push_back({{"arm", b.arm == synthesis::Arm::Series ? "series" : "shunt"},
+                          {"kind", PrototypeKindName(b.kind)},
+                          {"inductance", b.inductance},
+                          {"capacitance", b.capacitance}});
+        }
+        prototype["arms"] = std::move(arms);
+      }
+      prototypes.push_back(std::move(prototype));
     }
     json["prototypes"] = std::move(prototypes);
   }
   if (series) json["series"] = SeriesName(*series);
   Json elements = Json::array();
   for (const DesignedElement& e : design.elements) {
-    Json element = {{"ladder", LadderName(e.ladder)},
-                    {"position", e.position},
-                    {"element", ElementLetter(e.kind)}};
+    Json element = {{"ladder", LadderName(e.ladder)}, {"position", e.position}};
+    if (HasArms(design)) element["arm"] = BranchName(BranchOf(e));
+    element["element"] = ElementLetter(e.kind);
     if (design.Shown()) {
       element["box"] = e.box ? BoxName(*e.box) : "";
       element["shown"] = e.shown;

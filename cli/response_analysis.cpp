@@ -81,12 +81,24 @@ Expected<LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder, Valu
   const std::vector<DesignedElement> elements = LadderElements(design, ladder);
   if (elements.empty()) return Fail("the design has no " + std::string(LadderName(ladder)) + " ladder");
   LadderCircuit circuit{SourceOhms(design), LoadOhms(design), {}};
-  for (const DesignedElement& e : elements) {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const DesignedElement& e = elements[i];
     const Expected<double> value = ElementValueIn(e, set);
     if (!value) return tl::unexpected(value.error());
-    circuit.elements.push_back({e.kind == ElementKind::Inductor ? analysis::ElementType::SeriesInductor
-                                                                : analysis::ElementType::ShuntCapacitor,
-                                *value, std::nullopt, 0.0});
+    const analysis::ElementType type = BranchOf(e);
+    // An LC pair is listed as its inductor, then its capacitor, at one position.
+    const bool pair = analysis::HoldsInductor(type) && analysis::HoldsCapacitor(type);
+    if (!pair) {
+      circuit.elements.push_back({type, *value, std::nullopt, 0.0, 0.0});
+      continue;
+    }
+    if (e.kind != ElementKind::Inductor || i + 1 == elements.size() || elements[i + 1].position != e.position ||
+        elements[i + 1].kind != ElementKind::Capacitor) {
+      return Fail("the LC pair at position " + std::to_string(e.position) + " is not whole");
+    }
+    const Expected<double> capacitance = ElementValueIn(elements[++i], set);
+    if (!capacitance) return tl::unexpected(capacitance.error());
+    circuit.elements.push_back({type, *value, std::nullopt, 0.0, *capacitance});
   }
   if (Status valid = analysis::Validate(circuit); !valid) return tl::unexpected(valid.error());
   return circuit;

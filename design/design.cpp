@@ -142,6 +142,29 @@ std::optional<ValueSet> ValueSetFromName(std::string_view name) {
   return std::nullopt;
 }
 
+analysis::ElementType BranchOf(const DesignedElement& element) {
+  if (element.branch) return *element.branch;
+  return element.kind == ElementKind::Inductor ? analysis::ElementType::SeriesInductor
+                                               : analysis::ElementType::ShuntCapacitor;
+}
+
+std::string_view BranchName(analysis::ElementType type) {
+  using analysis::ElementType;
+  switch (type) {
+    case ElementType::SeriesInductor:
+    case ElementType::SeriesCapacitor:
+    case ElementType::SeriesResistor: return "series";
+    case ElementType::ShuntCapacitor:
+    case ElementType::ShuntInductor:
+    case ElementType::ShuntResistor: return "shunt";
+    case ElementType::SeriesParallelLC: return "series parallel-LC";
+    case ElementType::SeriesSeriesLC: return "series series-LC";
+    case ElementType::ShuntSeriesLC: return "shunt series-LC";
+    case ElementType::ShuntParallelLC: return "shunt parallel-LC";
+  }
+  return {};
+}
+
 std::optional<Family> WindowFamily(FamilyKind kind) {
   switch (kind) {
     case FamilyKind::Bessel: return Family::Bessel;
@@ -149,7 +172,8 @@ std::optional<Family> WindowFamily(FamilyKind kind) {
     case FamilyKind::ConstantK: return Family::ConstantK;
     case FamilyKind::Butterworth:
     case FamilyKind::Chebyshev:
-    case FamilyKind::Legendre: break;
+    case FamilyKind::Legendre:
+    case FamilyKind::Elliptic: break;
   }
   return std::nullopt;
 }
@@ -164,6 +188,7 @@ std::string_view FamilyName(FamilyKind kind) {
     case FamilyKind::Butterworth: return "butterworth";
     case FamilyKind::Chebyshev: return "chebyshev";
     case FamilyKind::Legendre: return "legendre";
+    case FamilyKind::Elliptic: return "elliptic";
     default: break;
   }
   return {};
@@ -174,6 +199,13 @@ std::string FamilyTitle(const DesignFamily& family, int order) {
   if (family.kind == FamilyKind::Chebyshev) {
     title += ", " + RoundTripText(family.ripple_db) + " dB ripple, " +
              (family.edge == synthesis::BandEdge::Ripple ? "ripple edge" : "half-power edge");
+  }
+  if (family.kind == FamilyKind::Elliptic) {
+    title += ", " + RoundTripText(family.ripple_db) + " dB ripple, " +
+             (family.stopband_given == synthesis::StopbandGiven::Attenuation
+                  ? RoundTripText(family.stopband) + " dB stop band"
+                  : "stop band from " + RoundTripText(family.stopband) + " × the edge");
+    if (order % 2 == 0) title += family.even_type == synthesis::EvenType::B ? ", type b" : ", type c";
   }
   return title;
 }
@@ -188,7 +220,8 @@ std::string ScalingStatement(const Design& design) {
   // ripple edge when asked for, else the half-power point.
   std::string_view edge = "the half-power point";
   if (design.family.kind == FamilyKind::ConstantK) edge = "the image cut-off";
-  if (design.family.kind == FamilyKind::Chebyshev && design.family.edge == synthesis::BandEdge::Ripple) {
+  if ((design.family.kind == FamilyKind::Chebyshev && design.family.edge == synthesis::BandEdge::Ripple) ||
+      design.family.kind == FamilyKind::Elliptic) {
     edge = "the ripple edge";
   }
   const bool window = ScalingOf(design.family) == synthesis::Scaling::Window;

@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/ladder_circuit.h"
 #include "base/expected.h"
 #include "calc/ladder_plan.h"
 #include "calc/run_ladder_plan.h"
 #include "parts/standard_values.h"
+#include "synthesis/elliptic.h"
 #include "synthesis/family.h"
 
 namespace vornel {
@@ -49,18 +51,36 @@ struct DesignedElement {
   std::string shown;       // that box's text, byte for byte; empty when synthesised
   double value;       // µH or pF, unrounded
   std::optional<StandardValue> standard;  // in µH or pF, when a series was asked for
+  // The arm that holds it when that is not a lone series inductor or shunt
+  // capacitor: the inductor and the capacitor of an LC pair share their
+  // position and this arm.
+  std::optional<analysis::ElementType> branch;
 };
 
-// Every family vornel-ladder designs: the window's three, and the all-pole
-// families that only the synthesis makes.
-enum class FamilyKind { Bessel, Gaussian, ConstantK, Butterworth, Chebyshev, Legendre };
+// The arm that holds `element`: its branch, or the low-pass ladder's series
+// inductor or shunt capacitor.
+[[nodiscard]] analysis::ElementType BranchOf(const DesignedElement& element);
+
+// "series", "shunt", or for an LC pair "series parallel-LC", "shunt
+// series-LC" and so on: how an arm of `type` is built.
+[[nodiscard]] std::string_view BranchName(analysis::ElementType type);
+
+// Every family vornel-ladder designs: the window's three, the all-pole
+// families that only the synthesis makes, and elliptic ladders with notches.
+enum class FamilyKind { Bessel, Gaussian, ConstantK, Butterworth, Chebyshev, Legendre, Elliptic };
 
 // A family with what it needs to be named in full: Chebyshev's ripple and
-// which of its points lies at the band edge.
+// which of its points lies at the band edge; the elliptic ripple, stop band
+// and even-order type.
 struct DesignFamily {
   FamilyKind kind = FamilyKind::Bessel;
-  double ripple_db = 0;                                    // Chebyshev only
+  double ripple_db = 0;                                    // Chebyshev and elliptic
   synthesis::BandEdge edge = synthesis::BandEdge::Ripple;  // Chebyshev only
+  // Elliptic only: the stop band as an attenuation in dB, or as its edge ÷
+  // the passband edge.
+  synthesis::StopbandGiven stopband_given = synthesis::StopbandGiven::Attenuation;
+  double stopband = 0;
+  synthesis::EvenType even_type = synthesis::EvenType::C;  // elliptic, even orders
 
   constexpr DesignFamily() = default;
   // Implicit, so that a kind or a window family reads as one.
@@ -84,8 +104,10 @@ struct DesignFamily {
 // 1-ohm source and a cut-off of 1 rad/s.
 struct LadderPrototype {
   Ladder ladder;
-  std::vector<double> g;  // g1..gn from the source: henries or farads
+  std::vector<double> g;  // g1..gn from the source: henries or farads; empty for arms
   double load = 1;        // g(n+1): the load in ohms, RL ÷ RS
+  // The arms of a prototype with notches (elliptic), from the source.
+  std::vector<synthesis::Branch> branches;
 };
 
 struct Design {
@@ -164,11 +186,14 @@ void AddStandardValues(Design& design, Series series);
 // "bessel", "gaussian" or "constant-k".
 [[nodiscard]] std::string_view FamilyName(Family family);
 
-// "bessel", "gaussian", "constant-k", "butterworth", "chebyshev" or "legendre".
+// "bessel", "gaussian", "constant-k", "butterworth", "chebyshev", "legendre"
+// or "elliptic".
 [[nodiscard]] std::string_view FamilyName(FamilyKind kind);
 
 // "bessel order 5", or with Chebyshev's parameters "chebyshev order 5,
-// 0.5 dB ripple, ripple edge" (or "half-power edge").
+// 0.5 dB ripple, ripple edge" (or "half-power edge"), or an elliptic's
+// "elliptic order 5, 0.1 dB ripple, 60 dB stop band" (or "stop band from
+// 1.5 × the edge"; ", type b" or ", type c" at even orders).
 [[nodiscard]] std::string FamilyTitle(const DesignFamily& family, int order);
 
 // The cut-off frequency of `design` in MHz, the point its scaling puts at

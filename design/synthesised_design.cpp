@@ -21,9 +21,22 @@ std::optional<synthesis::FamilySpec> SynthesisFamily(const DesignFamily& family)
     case FamilyKind::Legendre: return synthesis::Family::Legendre;
     case FamilyKind::Chebyshev:
       return synthesis::FamilySpec(synthesis::Family::Chebyshev, family.ripple_db, family.edge);
-    case FamilyKind::ConstantK: break;
+    case FamilyKind::ConstantK:
+    case FamilyKind::Elliptic: break;
   }
   return std::nullopt;
+}
+
+// The elliptic synthesis's parameters of `family` at `order`.
+synthesis::EllipticParameters EllipticOf(const DesignFamily& family, int order) {
+  return {order, family.ripple_db, family.stopband_given, family.stopband, family.even_type};
+}
+
+// The series-first elliptic ladder is the minimum-capacitor one (series
+// inductors, shunt series-LC arms), the shunt-first the minimum-inductor one.
+synthesis::EllipticForm EllipticForm(Ladder ladder) {
+  return ladder == Ladder::SeriesFirst ? synthesis::EllipticForm::MinimumCapacitor
+                                       : synthesis::EllipticForm::MinimumInductor;
 }
 
 synthesis::Ladder SynthesisLadder(Ladder ladder) {
@@ -48,13 +61,21 @@ Expected<std::vector<LadderPrototype>> Prototypes(const DesignFamily& family, in
   std::vector<LadderPrototype> prototypes;
   for (const Ladder l : {Ladder::SeriesFirst, Ladder::ShuntFirst}) {
     if (ladder && *ladder != l) continue;
+    if (family.kind == FamilyKind::Elliptic) {
+      // Both forms realise every ratio the synthesis takes.
+      Expected<synthesis::EllipticPrototype> elliptic =
+          synthesis::SynthesizeElliptic(EllipticOf(family, order), ratio, EllipticForm(l));
+      if (!elliptic) return tl::unexpected(elliptic.error());
+      prototypes.push_back({l, {}, elliptic->load, std::move(elliptic->branches)});
+      continue;
+    }
     if (!all_pole) {
-      prototypes.push_back({l, ConstantKValues(order), 1.0});
+      prototypes.push_back({l, ConstantKValues(order), 1.0, {}});
       continue;
     }
     const Expected<synthesis::Prototype> prototype = synthesis::Synthesize(*all_pole, order, ratio, SynthesisLadder(l));
     if (prototype) {
-      prototypes.push_back({l, prototype->g, prototype->load});
+      prototypes.push_back({l, prototype->g, prototype->load, {}});
       continue;
     }
     // A form that cannot realise the ratio is left out, unless it was asked
@@ -91,6 +112,12 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
                 ErrorKind::Usage);
   }
 
+  if (family.kind == FamilyKind::Elliptic &&
+      (order < synthesis::kMinEllipticOrder || order > synthesis::kMaxEllipticOrder)) {
+    return Fail("elliptic orders run from " + std::to_string(synthesis::kMinEllipticOrder) + " to " +
+                    std::to_string(synthesis::kMaxEllipticOrder),
+                ErrorKind::Usage);
+  }
   Expected<std::vector<LadderPrototype>> prototypes = Prototypes(family, order, load / source, ladder);
   if (!prototypes) return tl::unexpected(prototypes.error());
   Design design;
@@ -104,7 +131,45 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
 
   // Every element is scaled with the source resistance: the prototype's
   // source is 1 ohm, its load RL ÷ RS.
+  const auto add = [&](Ladder l, int position, ElementKind kind, double g,
+                       std::optional<analysis::ElementType> branch) -> Status {
+    const double value = ElementValue(kind, g, omega, source);
+    if (!std::isfinite(value)) return ValuesBeyondRange(frequency, impedance);
+    design.elements.push_back({l, position, kind, std::nullopt, {}, value, {}, branch});
+    return {};
+  };
   for (const LadderPrototype& prototype : design.prototypes) {
+    for (std::size_t i = 0; i < prototype.branches.size(); ++i) {
+      const synthesis::Branch& b = prototype.branches[i];
+      const int position = static_cast<int>(i) + 1;
+      const bool series = b.arm == synthesis::Arm::Series;
+      std::optional<analysis::ElementType> branch;
+      switch (b.kind) {
+        case synthesis::BranchKind::Inductor:
+          if (!series) branch = analysis::ElementType::ShuntInductor;
+          break;
+        case synthesis::BranchKind::Capacitor:
+          if (series) branch = analysis::ElementType::SeriesCapacitor;
+          break;
+        case synthesis::BranchKind::ParallelLC:
+          branch = series ? analysis::ElementType::SeriesParallelLC : analysis::ElementType::ShuntParallelLC;
+          break;
+        case synthesis::BranchKind::SeriesLC:
+          branch = series ? analysis::ElementType::SeriesSeriesLC : analysis::ElementType::ShuntSeriesLC;
+          break;
+      }
+      // An LC pair lists its inductor, then its capacitor, at one position.
+      if (b.kind != synthesis::BranchKind::Capacitor) {
+        if (Status added = add(prototype.ladder, position, ElementKind::Inductor, b.inductance, branch); !added) {
+          return tl::unexpected(added.error());
+        }
+      }
+      if (b.kind != synthesis::BranchKind::Inductor) {
+        if (Status added = add(prototype.ladder, position, ElementKind::Capacitor, b.capacitance, branch); !added) {
+          return tl::unexpected(added.error());
+        }
+      }
+    }
     for (std::size_t i = 0; i < prototype.g.size(); ++i) {
       const int position = static_cast<int>(i) + 1;
       const ElementKind kind = PositionKind(prototype.ladder, position);
@@ -116,7 +181,12 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
   return design;
 }
 
-std::string ResponseDefinition(const DesignFamily& family) {
+std::string ResponseDefinition(const DesignFamily& family, int order) {
+  if (family.kind == FamilyKind::Elliptic) {
+    const Expected<synthesis::EllipticResponse> response =
+        synthesis::EllipticDefiningResponse(EllipticOf(family, order));
+    return response ? synthesis::EllipticDefinition(*response) : response.error().message;
+  }
   if (const std::optional<synthesis::FamilySpec> all_pole = SynthesisFamily(family)) {
     return synthesis::ResponseDefinition(*all_pole);
   }
@@ -125,6 +195,9 @@ std::string ResponseDefinition(const DesignFamily& family) {
 }
 
 std::string BandEdgeDefinition(const DesignFamily& family) {
+  if (family.kind == FamilyKind::Elliptic) {
+    return "the passband edge, where the loss last reaches the ripple, lies at ω = 1 rad/s";
+  }
   if (const std::optional<synthesis::FamilySpec> all_pole = SynthesisFamily(family)) {
     return synthesis::BandEdgeDefinition(*all_pole);
   }

@@ -2,13 +2,14 @@
 #pragma once
 
 // Designs that no window button makes: orders 10 to 20, ladders whose load
-// differs from the source, and the all-pole families the window has no
-// buttons for (Butterworth, Chebyshev, Legendre). Every all-pole prototype
-// comes from the synthesis library, constant-K ones continue the window's
-// pattern 1, 2, …, 2, 1; every element is then scaled with the source
-// resistance and the family's ω: the window's f × 6.28 for Bessel, Gaussian
-// and constant-K, so that a design beyond the buttons continues their
-// tables, and 2π·f for the others, their band edge exactly at f.
+// differs from the source, the all-pole families the window has no buttons
+// for (Butterworth, Chebyshev, Legendre), and elliptic ladders, whose notches
+// are LC pairs in one arm. Every all-pole and elliptic prototype comes from
+// the synthesis library, constant-K ones continue the window's pattern 1, 2,
+// …, 2, 1; every element is then scaled with the source resistance and the
+// family's ω: the window's f × 6.28 for Bessel, Gaussian and constant-K, so
+// that a design beyond the buttons continues their tables, and 2π·f for the
+// others, their band edge exactly at f.
 
 #include <optional>
 #include <string>
@@ -31,16 +32,20 @@ inline constexpr int kMaxDesignOrder = 20;
 // the double range, or with a usage error for a load-to-source ratio outside
 // 0.1..10, a Chebyshev ripple outside 0.01..3 dB, a constant-K design with
 // unequal ends, an even-order Chebyshev whose ratio cannot carry its peak
-// (the message names the ratios that can), or a ladder that cannot realise
-// the ratio (the message names the one that can).
+// (the message names the ratios that can), a ladder that cannot realise
+// the ratio (the message names the one that can), an elliptic order outside
+// 2..15, or the elliptic synthesis's own refusals (a ripple or stop band out
+// of range, a type-b ratio too near 1, no order of the zeros with positive
+// elements). An elliptic design's series-first ladder is its
+// minimum-capacitor form, the shunt-first its minimum-inductor form.
 [[nodiscard]] Expected<Design> SynthesiseLadder(const DesignFamily& family, int order,
                                                 std::string_view frequency, std::string_view impedance,
                                                 std::optional<double> load_ohms,
                                                 std::optional<Ladder> ladder);
 
-// What the family's prototype realises, in one line of text, with
-// Chebyshev's ripple and ε² written out.
-[[nodiscard]] std::string ResponseDefinition(const DesignFamily& family);
+// What the family's prototype of `order` realises, in one line of text, with
+// Chebyshev's ripple and ε² written out, and an elliptic's zeros.
+[[nodiscard]] std::string ResponseDefinition(const DesignFamily& family, int order);
 
 // Which point of the family's normalised prototype lies at ω = 1 rad/s, in
 // one line of text.

@@ -68,7 +68,7 @@ TEST(AllPoleUsageTest, RefusedInputsAreUsageErrorsInEnglish) {
       {{"--ripple", "0,5", "チェビシェフ", "5", "10", "50"},
        "--ripple must be a ripple from 0.01 to 3 dB, not '0,5'"},
       {{"--ripple", "0.5", "--band-edge", "3db", "chebyshev", "5", "10", "50"}, "unknown band edge '3db'"},
-      {{"--ripple", "1", "butterworth", "5", "10", "50"}, "--ripple is for chebyshev only, not butterworth"},
+      {{"--ripple", "1", "butterworth", "5", "10", "50"}, "--ripple is for chebyshev and elliptic only, not butterworth"},
       {{"--band-edge=half-power", "legendre", "5", "10", "50"},
        "--band-edge is for chebyshev only, not legendre"},
       {{"--band-edge=ripple", "bessel", "12", "10", "50"}, "--band-edge is for chebyshev only, not bessel"},
