@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/band_edges.h"
 #include "analysis/cutoff.h"
 #include "analysis/characterise.h"
 #include "analysis/monte_carlo.h"
@@ -36,6 +37,7 @@ void ExpectRefused(const LadderCircuit& ladder, const std::string& words) {
   const double mhz[] = {1.0};
   EXPECT_EQ(Sweep(ladder, mhz).error(), refused);
   EXPECT_EQ(CutoffMhz(ladder).error(), refused);
+  EXPECT_EQ(EdgesMhz(ladder).error(), refused);
   EXPECT_EQ(StepResponse::Of(ladder).error(), refused);
   EXPECT_EQ(Characterise(ladder, mhz, {}).error(), refused);
   EXPECT_EQ(RunMonteCarlo(ladder, {}).error(), refused);
