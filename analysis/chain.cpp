@@ -70,4 +70,38 @@ bool IsLowPassChain(const std::vector<ChainElement>& chain) {
   });
 }
 
+void GeneralArm(const ChainElement& e, double omega, Walk& w, bool slope, bool reflection) {
+  const Ratio a = ArmRatio(e, omega);
+  w.scale = Mul(w.scale, a.d);
+  w.scale_slope += ArgSlope(a.d, a.dd);
+  const bool blocked = a.d == 0.0;
+  if (e.series) {
+    if (!(blocked && w.i == 0.0)) {
+      if (slope) {
+        w.dv = Mul(a.dd, w.v) + Mul(a.d, w.dv) + Mul(a.dn, w.i) + Mul(a.n, w.di);
+        w.di = Mul(a.dd, w.i) + Mul(a.d, w.di);
+      }
+      w.v = Mul(a.d, w.v) + Mul(a.n, w.i);
+      w.i = Mul(a.d, w.i);
+    }
+    if (reflection && !(blocked && w.qi == 0.0)) {
+      w.qv = Mul(a.d, w.qv) + Mul(a.n, w.qi);
+      w.qi = Mul(a.d, w.qi);
+    }
+  } else {
+    if (!(blocked && w.v == 0.0)) {
+      if (slope) {
+        w.di = Mul(a.dd, w.i) + Mul(a.d, w.di) + Mul(a.dn, w.v) + Mul(a.n, w.dv);
+        w.dv = Mul(a.dd, w.v) + Mul(a.d, w.dv);
+      }
+      w.i = Mul(a.d, w.i) + Mul(a.n, w.v);
+      w.v = Mul(a.d, w.v);
+    }
+    if (reflection && !(blocked && w.qv == 0.0)) {
+      w.qi = Mul(a.d, w.qi) + Mul(a.n, w.qv);
+      w.qv = Mul(a.d, w.qv);
+    }
+  }
+}
+
 }  // namespace vornel::analysis::detail

@@ -116,46 +116,20 @@ struct Ratio {
   return size > 0 ? (dd.imag() * d.real() - dd.real() * d.imag()) / size : 0.0;
 }
 
-// The general arm's step of a walk from the load end: the column (v, i), its
-// derivative (dv, di) and the column (qv, qi) all multiplied by d, then the
-// arm's n added. Where d = 0 and the column already ends in an open (series)
-// or a short (shunt), it is left as it is: two arms that block together block
-// as one.
-template <bool kReflection>
-inline void GeneralArm(const ChainElement& e, double omega, Complex& v, Complex& i, Complex* dv,
-                       Complex* di, Complex& qv, Complex& qi, Complex& scale, double& scale_slope) {
-  const Ratio a = ArmRatio(e, omega);
-  scale = Mul(scale, a.d);
-  scale_slope += ArgSlope(a.d, a.dd);
-  const bool blocked = a.d == 0.0;
-  if (e.series) {
-    if (!(blocked && i == 0.0)) {
-      if (dv) {
-        *dv = Mul(a.dd, v) + Mul(a.d, *dv) + Mul(a.dn, i) + Mul(a.n, *di);
-        *di = Mul(a.dd, i) + Mul(a.d, *di);
-      }
-      v = Mul(a.d, v) + Mul(a.n, i);
-      i = Mul(a.d, i);
-    }
-    if (kReflection && !(blocked && qi == 0.0)) {
-      qv = Mul(a.d, qv) + Mul(a.n, qi);
-      qi = Mul(a.d, qi);
-    }
-  } else {
-    if (!(blocked && v == 0.0)) {
-      if (dv) {
-        *di = Mul(a.dd, i) + Mul(a.d, *di) + Mul(a.dn, v) + Mul(a.n, *dv);
-        *dv = Mul(a.dd, v) + Mul(a.d, *dv);
-      }
-      i = Mul(a.d, i) + Mul(a.n, v);
-      v = Mul(a.d, v);
-    }
-    if (kReflection && !(blocked && qv == 0.0)) {
-      qi = Mul(a.d, qi) + Mul(a.n, qv);
-      qv = Mul(a.d, qv);
-    }
-  }
-}
+// A walk from the load end between arms: the column (v, i), its derivative
+// (dv, di), the column (qv, qi), and the scale with its slope of arg.
+struct Walk {
+  Complex v, i, dv, di, qv, qi, scale;
+  double scale_slope;
+};
+
+// The step over an arm other than a series inductor or a shunt capacitor:
+// the columns (and, when `slope`, the derivative) multiplied by the arm's d,
+// then its n added; (qv, qi) only when `reflection`. Where d = 0 and the
+// column already ends in an open (series) or a short (shunt), it is left as
+// it is: two arms that block together block as one. Out of line, so that the
+// low-pass walk keeps its columns in registers.
+void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, bool reflection);
 
 // Evaluates the chain by walking from the load end: [A·r2 + B, C·r2 + D] is
 // the chain applied to (r2, 1), and likewise for (−r2, 1). No allocation.
@@ -187,8 +161,11 @@ inline void GeneralArm(const ChainElement& e, double omega, Complex& v, Complex&
       di += Mul(dy, v) + Mul(y, dv);
       i += Mul(y, v);
       qi += Mul(y, qv);
-    } else {
-      GeneralArm<true>(*it, omega, v, i, &dv, &di, qv, qi, scale, scale_slope);
+    } else [[unlikely]] {
+      Walk walk{v, i, dv, di, qv, qi, scale, scale_slope};
+      GeneralArm(*it, omega, walk, true, true);
+      v = walk.v, i = walk.i, dv = walk.dv, di = walk.di, qv = walk.qv, qi = walk.qi;
+      scale = walk.scale, scale_slope = walk.scale_slope;
     }
   }
   return {v + r1 * i, dv + r1 * di, v - r1 * i, qv + r1 * qi, scale, scale_slope};
@@ -201,16 +178,18 @@ inline void GeneralArm(const ChainElement& e, double omega, Complex& v, Complex&
                                          double r1, double r2, Complex* slope = nullptr,
                                          Complex* scale = nullptr, double* scale_slope = nullptr) {
   Complex v(r2), i(1.0), dv(0.0), di(0.0);
-  Complex s(1.0), unused;
+  Complex s(1.0);
   double arg_slope = 0.0;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if (it->type == ElementType::SeriesInductor) {
       const Complex z(it->loss, omega * it->reactive);
       if (slope) dv += Mul(Complex(0.0, it->reactive), i) + Mul(z, di);
       v += Mul(z, i);
-    } else if (it->type != ElementType::ShuntCapacitor) {
-      GeneralArm<false>(*it, omega, v, i, slope ? &dv : nullptr, slope ? &di : nullptr, unused,
-                        unused, s, arg_slope);
+    } else if (it->type != ElementType::ShuntCapacitor) [[unlikely]] {
+      Walk walk{v, i, dv, di, 0.0, 0.0, s, arg_slope};
+      GeneralArm(*it, omega, walk, slope != nullptr, false);
+      v = walk.v, i = walk.i, dv = walk.dv, di = walk.di;
+      s = walk.scale, arg_slope = walk.scale_slope;
     } else if (it->loss == 0.0) {
       const Complex y(0.0, omega * it->reactive);
       if (slope) di += Mul(Complex(0.0, it->reactive), v) + Mul(y, dv);
