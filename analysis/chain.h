@@ -133,6 +133,9 @@ void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, boo
 
 // Evaluates the chain by walking from the load end: [A·r2 + B, C·r2 + D] is
 // the chain applied to (r2, 1), and likewise for (−r2, 1). No allocation.
+// kGeneral false is for a low-pass chain alone (IsLowPassChain): its walk
+// then has nothing else to tell apart, and keeps its speed.
+template <bool kGeneral = true>
 [[nodiscard]] inline ChainPoint EvaluateChain(const std::vector<ChainElement>& chain, double omega,
                                               double r1, double r2) {
   Complex v(r2), i(1.0), dv(0.0), di(0.0);  // the (r2, 1) column and its derivative
@@ -140,13 +143,22 @@ void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, boo
   Complex scale(1.0);
   double scale_slope = 0.0;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (it->type == ElementType::SeriesInductor) {
+    if constexpr (kGeneral) {
+      if (it->type != ElementType::SeriesInductor && it->type != ElementType::ShuntCapacitor) {
+        Walk walk{v, i, dv, di, qv, qi, scale, scale_slope};
+        GeneralArm(*it, omega, walk, true, true);
+        v = walk.v, i = walk.i, dv = walk.dv, di = walk.di, qv = walk.qv, qi = walk.qi;
+        scale = walk.scale, scale_slope = walk.scale_slope;
+        continue;
+      }
+    }
+    if (it->series) {
       const Complex z(it->loss, omega * it->reactive);
       const Complex dz(0.0, it->reactive);
       dv += Mul(dz, i) + Mul(z, di);
       v += Mul(z, i);
       qv += Mul(z, qi);
-    } else if (it->type == ElementType::ShuntCapacitor) {
+    } else {
       Complex y, dy;
       if (it->loss == 0.0) {
         y = Complex(0.0, omega * it->reactive);
@@ -161,11 +173,6 @@ void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, boo
       di += Mul(dy, v) + Mul(y, dv);
       i += Mul(y, v);
       qi += Mul(y, qv);
-    } else [[unlikely]] {
-      Walk walk{v, i, dv, di, qv, qi, scale, scale_slope};
-      GeneralArm(*it, omega, walk, true, true);
-      v = walk.v, i = walk.i, dv = walk.dv, di = walk.di, qv = walk.qv, qi = walk.qi;
-      scale = walk.scale, scale_slope = walk.scale_slope;
     }
   }
   return {v + r1 * i, dv + r1 * di, v - r1 * i, qv + r1 * qi, scale, scale_slope};
@@ -173,7 +180,8 @@ void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, boo
 
 // den alone, and its derivative and scale_slope when `slope` is given, and
 // the scale when `scale` is given: the part of EvaluateChain that the cut-off
-// search and the group delay need.
+// search and the group delay need. kGeneral as for EvaluateChain.
+template <bool kGeneral = true>
 [[nodiscard]] inline Complex Denominator(const std::vector<ChainElement>& chain, double omega,
                                          double r1, double r2, Complex* slope = nullptr,
                                          Complex* scale = nullptr, double* scale_slope = nullptr) {
@@ -181,15 +189,19 @@ void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, boo
   Complex s(1.0);
   double arg_slope = 0.0;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (it->type == ElementType::SeriesInductor) {
+    if constexpr (kGeneral) {
+      if (it->type != ElementType::SeriesInductor && it->type != ElementType::ShuntCapacitor) {
+        Walk walk{v, i, dv, di, 0.0, 0.0, s, arg_slope};
+        GeneralArm(*it, omega, walk, slope != nullptr, false);
+        v = walk.v, i = walk.i, dv = walk.dv, di = walk.di;
+        s = walk.scale, arg_slope = walk.scale_slope;
+        continue;
+      }
+    }
+    if (it->series) {
       const Complex z(it->loss, omega * it->reactive);
       if (slope) dv += Mul(Complex(0.0, it->reactive), i) + Mul(z, di);
       v += Mul(z, i);
-    } else if (it->type != ElementType::ShuntCapacitor) [[unlikely]] {
-      Walk walk{v, i, dv, di, 0.0, 0.0, s, arg_slope};
-      GeneralArm(*it, omega, walk, slope != nullptr, false);
-      v = walk.v, i = walk.i, dv = walk.dv, di = walk.di;
-      s = walk.scale, arg_slope = walk.scale_slope;
     } else if (it->loss == 0.0) {
       const Complex y(0.0, omega * it->reactive);
       if (slope) di += Mul(Complex(0.0, it->reactive), v) + Mul(y, dv);
@@ -209,20 +221,23 @@ void GeneralArm(const ChainElement& e, double omega, Walk& walk, bool slope, boo
 }
 
 // |S21|² of the ladder between its own terminations at ω (rad/µs).
+template <bool kGeneral = true>
 [[nodiscard]] inline double PowerGain(const std::vector<ChainElement>& chain, double omega,
                                       double r1, double r2) {
+  if constexpr (!kGeneral) return 4 * r1 * r2 / std::norm(Denominator<false>(chain, omega, r1, r2));
   Complex scale;
   const Complex den = Denominator(chain, omega, r1, r2, nullptr, &scale);
-  if (scale == 1.0) return 4 * r1 * r2 / std::norm(den);
   return 4 * r1 * r2 * std::norm(scale) / std::norm(den);
 }
 
 // The group delay −d(arg S21)/dω at ω (rad/µs), in µs.
+template <bool kGeneral = true>
 [[nodiscard]] inline double GroupDelay(const std::vector<ChainElement>& chain, double omega,
                                        double r1, double r2) {
   Complex slope;
-  double scale_slope;
-  const Complex den = Denominator(chain, omega, r1, r2, &slope, nullptr, &scale_slope);
+  double scale_slope = 0.0;
+  const Complex den = Denominator<kGeneral>(chain, omega, r1, r2, &slope, nullptr, &scale_slope);
+  if constexpr (!kGeneral) return (slope / den).imag();
   return (slope / den).imag() - scale_slope;
 }
 

@@ -19,11 +19,13 @@ double DelayVariation(const std::vector<detail::ChainElement>& chain, double r1,
                       double from_mhz, double top_mhz, int points) {
   const double from = from_mhz * kTwoPi;
   const double top = top_mhz * kTwoPi;
+  const bool low_pass = detail::IsLowPassChain(chain);
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
   for (int k = 0; k < points; ++k) {
     const double omega = k + 1 == points ? top : from + (top - from) * (static_cast<double>(k) / (points - 1));
-    const double delay = detail::GroupDelay(chain, omega, r1, r2);
+    const double delay = low_pass ? detail::GroupDelay<false>(chain, omega, r1, r2)
+                                  : detail::GroupDelay(chain, omega, r1, r2);
     lowest = std::min(lowest, delay);
     highest = std::max(highest, delay);
   }

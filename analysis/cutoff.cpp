@@ -34,9 +34,12 @@ std::optional<double> HalfPowerOmega(const std::vector<ChainElement>& chain, dou
   return CrossingOmega(chain, r1, r2, PowerGain(chain, 0.0, r1, r2) / 2, start_omega, true);
 }
 
-std::optional<double> CrossingOmega(const std::vector<ChainElement>& chain, double r1, double r2,
-                                    double level, double start_omega, bool upward) {
-  const auto above = [&](double omega) { return PowerGain(chain, omega, r1, r2) > level; };
+namespace {
+
+template <bool kGeneral>
+std::optional<double> Crossing(const std::vector<ChainElement>& chain, double r1, double r2,
+                               double level, double start_omega, bool upward) {
+  const auto above = [&](double omega) { return PowerGain<kGeneral>(chain, omega, r1, r2) > level; };
   const auto onward = [&](double omega) { return upward ? omega * kScanRatio : omega / kScanRatio; };
   const auto back = [&](double omega) { return upward ? omega / kScanRatio : omega * kScanRatio; };
 
@@ -67,6 +70,14 @@ std::optional<double> CrossingOmega(const std::vector<ChainElement>& chain, doub
     (above(mid) == upward ? lo : hi) = mid;
   }
   return lo + (hi - lo) / 2;
+}
+
+}  // namespace
+
+std::optional<double> CrossingOmega(const std::vector<ChainElement>& chain, double r1, double r2,
+                                    double level, double start_omega, bool upward) {
+  return IsLowPassChain(chain) ? Crossing<false>(chain, r1, r2, level, start_omega, upward)
+                               : Crossing<true>(chain, r1, r2, level, start_omega, upward);
 }
 
 }  // namespace detail

@@ -97,6 +97,7 @@ bool EvenlySpaced(std::span<const double> ns) {
 struct TrialModel {
   std::vector<detail::ChainElement> chain;
   StepResponse step;
+  bool low_pass;  // IsLowPassChain(chain)
 };
 
 // The 5–95 % bands over the trials' models at `mhz` and `ns`.
@@ -124,7 +125,9 @@ Expected<MonteCarloBands> Bands(const std::vector<TrialModel>& models, double r1
     std::size_t unbounded = count;  // the block's lowest frequency beyond the range of numbers
     for (std::size_t k = 0; k < trials; ++k) {
       for (std::size_t j = 0; j < std::min(count, unbounded); ++j) {
-        const detail::ChainPoint p = detail::EvaluateChain(models[k].chain, kTwoPi * mhz[first + j], r1, r2);
+        const detail::ChainPoint p = models[k].low_pass
+                                         ? detail::EvaluateChain<false>(models[k].chain, kTwoPi * mhz[first + j], r1, r2)
+                                         : detail::EvaluateChain(models[k].chain, kTwoPi * mhz[first + j], r1, r2);
         const std::size_t at = j * trials + k;
         // A low-pass chain's scale is 1: its arithmetic stays as it always was.
         s21[at] = level(p.scale == 1.0 ? s21_numerator / p.den : s21_numerator * p.scale / p.den);
@@ -259,7 +262,11 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
       within = off <= options.cutoff_limit_percent;
     }
     if (within) ++passed;
-    if (banded) models.push_back({detail::ChainElements(ladder), std::move(*measured->step)});
+    if (banded) {
+      std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
+      const bool low_pass = detail::IsLowPassChain(chain);
+      models.push_back({std::move(chain), std::move(*measured->step), low_pass});
+    }
   }
   report.yield_percent = 100.0 * passed / options.trials;
 

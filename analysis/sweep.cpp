@@ -88,7 +88,8 @@ Expected<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mh
     if (!(std::isfinite(f) && f >= 0)) {
       return Fail("every frequency must be a number of at least 0 MHz");
     }
-    const detail::ChainPoint p = detail::EvaluateChain(chain, kTwoPi * f, r1, r2);
+    const detail::ChainPoint p = low_pass ? detail::EvaluateChain<false>(chain, kTwoPi * f, r1, r2)
+                                          : detail::EvaluateChain(chain, kTwoPi * f, r1, r2);
     std::complex<double> s21 = s21_numerator / p.den;
     // d(arg den)/dω = Im(den'/den), and arg S21 = arg scale − arg den.
     double delay = (p.dden / p.den).imag();
