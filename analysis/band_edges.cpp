@@ -95,6 +95,9 @@ constexpr double kPeakBracket = 1e-10;
 [[nodiscard]] std::pair<double, double> Peak(const std::vector<ChainElement>& chain, double r1,
                                              double r2, double lo, double hi) {
   const auto gain = [&](double omega) { return detail::PowerGain(chain, omega, r1, r2); };
+  // Parts at the ends of the double range must not stall the grid at 0 or ∞.
+  lo = std::max(lo, std::numeric_limits<double>::min());
+  hi = std::min(hi, std::numeric_limits<double>::max() / kPeakGrid);
   double best_omega = lo;
   double best = gain(lo);
   for (double omega = lo * kPeakGrid; omega <= hi; omega *= kPeakGrid) {

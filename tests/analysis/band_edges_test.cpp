@@ -180,6 +180,11 @@ TEST(BandEdgesTest, RefusedWhenTheLevelNeverFallsThatFar) {
   EXPECT_FALSE(EdgesMhz(high_pass, 0).has_value());
   EXPECT_FALSE(EdgesMhz(high_pass, std::nan("")).has_value());
   EXPECT_FALSE(EdgesMhz({50, 50, {}}).has_value());
+  // Parts at the ends of the double range end in an answer, not a hang.
+  const LadderCircuit extreme{50, 50, {{SeriesCapacitor, 1e-300, std::nullopt}, {ShuntCapacitor, 1e300, std::nullopt}}};
+  EXPECT_EQ(ShapeOf(extreme), Shape::BandPass);
+  const Expected<BandEdges> edges = EdgesMhz(extreme);
+  EXPECT_TRUE(!edges || (edges->lower_mhz && edges->upper_mhz && *edges->lower_mhz < *edges->upper_mhz));
 }
 
 }  // namespace
