@@ -186,9 +186,11 @@ TEST_P(GeneralLadderTest, DcIsTheLimitFromAbove) {
   EXPECT_NEAR(response->group_delay_ns[0], delay, 1e-5 * std::abs(delay) + 1e-6);
 }
 
-TEST_P(GeneralLadderTest, NoTransmissionAtTheNotchAndSmoothAroundIt) {
+// The ladders with a lossless notch.
+class NotchTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NotchTest, NoTransmissionAtTheNotchAndSmoothAroundIt) {
   const double notch = GetParam().notch_mhz;
-  if (notch == 0) GTEST_SKIP() << "no lossless notch";
   const LadderCircuit& ladder = GetParam().ladder;
   const double at[] = {notch};
   const Expected<Response> response = Sweep(ladder, at);
@@ -206,6 +208,15 @@ TEST_P(GeneralLadderTest, NoTransmissionAtTheNotchAndSmoothAroundIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryArm, GeneralLadderTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+std::vector<Case> NotchCases() {
+  std::vector<Case> cases = Cases();
+  std::erase_if(cases, [](const Case& c) { return c.notch_mhz == 0; });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notches, NotchTest, ::testing::ValuesIn(NotchCases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

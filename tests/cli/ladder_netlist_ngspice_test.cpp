@@ -115,8 +115,10 @@ TEST_P(LadderNetlistNgspiceTest, S21AgreesWithTheAnalysis) {
   RecordProperty("worst_db", text);
 }
 
-TEST_P(LadderNetlistNgspiceTest, NotchesLieAtTheirResonance) {
-  if (GetParam().notch_mhz.empty()) GTEST_SKIP() << "no lossless notch";
+// The ladders with lossless notches.
+class NotchNgspiceTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NotchNgspiceTest, NotchesLieAtTheirResonance) {
   for (const double notch : GetParam().notch_mhz) {
     SCOPED_TRACE(std::to_string(notch) + " MHz");
     // 2001 points over ±0.1 %: a step of 1e-6 of the notch.
@@ -133,6 +135,15 @@ TEST_P(LadderNetlistNgspiceTest, NotchesLieAtTheirResonance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryArm, LadderNetlistNgspiceTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+std::vector<Case> NotchCases() {
+  std::vector<Case> cases = Cases();
+  std::erase_if(cases, [](const Case& c) { return c.notch_mhz.empty(); });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notches, NotchNgspiceTest, ::testing::ValuesIn(NotchCases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
