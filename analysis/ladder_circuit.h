@@ -13,11 +13,6 @@
 
 namespace vornel::analysis {
 
-enum class ElementType {
-  SeriesInductor,  // value in µH, in the signal path
-  ShuntCapacitor,  // value in pF, from the line to ground
-};
-
 // An inductor's quality factor Q measured at `mhz`: a series resistance
 // ωL/Q with ω = 2π·mhz, the same at every frequency.
 struct InductorQ {
@@ -27,15 +22,46 @@ struct InductorQ {
   friend bool operator==(const InductorQ&, const InductorQ&) = default;
 };
 
+// Where an element sits and what it holds. A series arm lies in the signal
+// path, a shunt arm from the line to ground. The low-pass ladder uses the
+// first two only; high-pass, band-pass, band-stop and elliptic ladders the rest.
+enum class ElementType {
+  SeriesInductor,    // value in µH
+  ShuntCapacitor,    // value in pF
+  SeriesCapacitor,   // value in pF
+  ShuntInductor,     // value in µH
+  SeriesResistor,    // value in ohms
+  ShuntResistor,     // value in ohms
+  SeriesParallelLC,  // series arm, L ‖ C: value in µH, capacitance_pf; blocks at 1/√(LC)
+  SeriesSeriesLC,    // series arm, L then C: value in µH, capacitance_pf; passes at 1/√(LC)
+  ShuntSeriesLC,     // shunt arm, L then C: value in µH, capacitance_pf; shorts at 1/√(LC)
+  ShuntParallelLC,   // shunt arm, L ‖ C: value in µH, capacitance_pf; open at 1/√(LC)
+};
+
 // One element of the chain with its optional loss.
 struct Element {
   ElementType type;
-  double value;                  // µH for an inductor, pF for a capacitor
-  std::optional<InductorQ> q;    // inductors only; none means lossless
-  double esr_ohms = 0.0;         // capacitors only; series resistance
+  double value;                  // µH, pF or ohms as its type says; an LC pair's inductance
+  std::optional<InductorQ> q;    // elements holding an inductor only; none means lossless
+  double esr_ohms = 0.0;         // elements holding a capacitor only; in series with it
+  double capacitance_pf = 0.0;   // an LC pair's capacitor; 0 otherwise
 
   friend bool operator==(const Element&, const Element&) = default;
 };
+
+[[nodiscard]] constexpr bool IsSeriesArm(ElementType type) {
+  return type == ElementType::SeriesInductor || type == ElementType::SeriesCapacitor ||
+         type == ElementType::SeriesResistor || type == ElementType::SeriesParallelLC ||
+         type == ElementType::SeriesSeriesLC;
+}
+[[nodiscard]] constexpr bool HoldsInductor(ElementType type) {
+  return type != ElementType::ShuntCapacitor && type != ElementType::SeriesCapacitor &&
+         type != ElementType::SeriesResistor && type != ElementType::ShuntResistor;
+}
+[[nodiscard]] constexpr bool HoldsCapacitor(ElementType type) {
+  return type != ElementType::SeriesInductor && type != ElementType::ShuntInductor &&
+         type != ElementType::SeriesResistor && type != ElementType::ShuntResistor;
+}
 
 // The whole ladder between its terminations.
 struct LadderCircuit {
