@@ -31,10 +31,17 @@ Status Validate(const LadderCircuit& ladder) {
   if (ladder.elements.empty()) return Fail("the ladder has no elements");
   for (std::size_t i = 0; i < ladder.elements.size(); ++i) {
     const Element& e = ladder.elements[i];
-    const bool inductor = e.type == ElementType::SeriesInductor;
+    const bool inductor = HoldsInductor(e.type);
+    const bool capacitor = HoldsCapacitor(e.type);
+    const bool resistor = !inductor && !capacitor;
     if (!PositiveFinite(e.value)) {
-      return Fail(Where(i) + ": the " + (inductor ? "inductance" : "capacitance") +
+      return Fail(Where(i) + ": the " + (inductor ? "inductance" : resistor ? "resistance" : "capacitance") +
              " must be a positive number");
+    }
+    if (inductor && capacitor) {
+      if (!PositiveFinite(e.capacitance_pf)) return Fail(Where(i) + ": the capacitance must be a positive number");
+    } else if (e.capacitance_pf != 0.0) {
+      return Fail(Where(i) + ": only an LC pair has a second capacitance");
     }
     if (e.q) {
       if (!inductor) return Fail(Where(i) + ": only an inductor has a Q");
@@ -45,7 +52,7 @@ Status Validate(const LadderCircuit& ladder) {
       if (!std::isfinite(LossOhms(e))) return Fail(Where(i) + ": the inductor loss is out of range");
     }
     if (e.esr_ohms != 0.0) {
-      if (inductor) return Fail(Where(i) + ": only a capacitor has an ESR");
+      if (!capacitor) return Fail(Where(i) + ": only a capacitor has an ESR");
       if (!(std::isfinite(e.esr_ohms) && e.esr_ohms > 0)) {
         return Fail(Where(i) + ": the capacitor ESR must be zero or a positive number");
       }

@@ -77,9 +77,10 @@ struct LadderCircuit {
 [[nodiscard]] double LossOhms(const Element& element);
 
 // Success when `ladder` can be analysed; otherwise the first problem found:
-// terminations not positive and finite, no elements, a value not positive and
-// finite, a Q or its frequency not positive and finite, a negative or
-// non-finite ESR, or a loss given to the wrong kind of element.
+// terminations not positive and finite, no elements, a value (or an LC
+// pair's capacitance) not positive and finite, a capacitance given to an
+// element that is no LC pair, a Q or its frequency not positive and finite, a
+// negative or non-finite ESR, or a loss given to the wrong kind of element.
 [[nodiscard]] Status Validate(const LadderCircuit& ladder);
 
 // A ladder whose elements alternate, starting with `first` at the source end:
