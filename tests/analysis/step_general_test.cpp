@@ -162,8 +162,8 @@ TEST_P(StepGeneralTest, FiguresOnlyWhenTheLadderPassesDc) {
 }
 
 // Overshoot, rise and settling time of ladders that pass DC, from
-// figures() in step_general.py: scanned every ns, then each located with a
-// root finder.
+// figures() in step_general.py: scanned every ns to 3 µs, then each located
+// with a root finder.
 TEST(StepGeneralFiguresTest, FollowTheInverseLaplaceTransform) {
   struct Row {
     std::string name;
@@ -173,8 +173,9 @@ TEST(StepGeneralFiguresTest, FollowTheInverseLaplaceTransform) {
   const Row rows[] = {
       //  name               overshoot %       peak ns          rise ns          settling ns
       {"EllipticLowPass", 17.7205134722943, 87.966217602657, 41.4649604363463, 392.62124191472},
-      // Starts at its final value: no rise time.
-      {"BandStop",        20.3491600146559, 73.4530459536406, 0.0,             542.401467217732},
+      // Starts at its final value: no rise time; the notch's slow ringing
+      // leaves the band last at 1.4 µs.
+      {"BandStop",        20.3491600146559, 73.4530459536406, 0.0,             1426.6706449812},
   };
   // clang-format on
   const std::vector<Case> cases = Cases();
