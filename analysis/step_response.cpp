@@ -312,6 +312,13 @@ Expected<StateSpace> MakeStateSpace(const Network& net) {
   ss.a.bottomRows(ti.cols()) = ti.transpose() * (al.transpose() * vx - r.asDiagonal() * ix);
   ss.b.head(nc) = vd.transpose() * (b - g * vu);
   ss.b.tail(ti.cols()) = ti.transpose() * (al.transpose() * vu);
+  // Inductor states first: the eigensolver's rounding depends on the order,
+  // and in this one a low-pass ladder's model is what it always was.
+  Eigen::PermutationMatrix<Eigen::Dynamic> order(states);
+  for (Eigen::Index k = 0; k < states; ++k) order.indices()[k] = k < nc ? ti.cols() + k : k - nc;
+  ss.a = order * ss.a * order.transpose();
+  ss.b = order * ss.b;
+  ss.c = ss.c * order.transpose();
   return ss;
 }
 

@@ -63,7 +63,7 @@ void BM_StepModelHighPass(benchmark::State& state) {
   for (Element& e : ladder.elements) {
     // 1/(ω²·L) in µF is 1e6/(ω²·L) in pF, and the same turns pF into µH.
     const bool series = e.type == ElementType::SeriesInductor;
-    e = {series ? ElementType::SeriesCapacitor : ElementType::ShuntInductor, 1e6 / (w2 * e.value)};
+    e = {series ? ElementType::SeriesCapacitor : ElementType::ShuntInductor, 1e6 / (w2 * e.value), std::nullopt};
   }
   for (auto _ : state) benchmark::DoNotOptimize(StepResponse::Of(ladder));
 }
