@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <limits>
+#include <vector>
 
 #include "base/units.h"
 
@@ -32,64 +35,145 @@ constexpr double kMaxCancellation = 1e6;
 // near 1e-16 of the largest.
 constexpr double kMaxSpread = 1e10;
 
-// A series branch between nodes k and k + 1: inductors in a row add up.
-struct Branch {
-  double l;  // µH
-  double r;  // ohms
+// A two-terminal part between nodes a and b of the network, b = kGround for
+// ground.
+constexpr Eigen::Index kGround = -1;
+struct Part {
+  Eigen::Index a;
+  Eigen::Index b;
+  double value;  // µH, µF or ohms
+  double r;      // an inductor's loss, ohms; 0 otherwise
 };
 
-// A capacitor with an ESR, from `node` to ground.
-struct LossyCapacitor {
-  std::size_t node;
-  double c;    // µF
-  double esr;  // ohms
-};
+// The ladder in nodal form, time in µs: with node voltages v, inductor
+// currents i and the source voltage u,
+//   Cn·v' = −G·v − Al·i + b·u,   L·i' = Alᵀ·v − R·i,   y = v[out].
+// Node 0 lies behind the source resistance, each series arm adds a node,
+// and a capacitor's ESR or an L-then-C pair adds one inside the arm.
+struct Network {
+  Eigen::Index nodes = 1;
+  Eigen::Index out = 0;
+  std::vector<Part> inductors;
+  std::vector<Part> capacitors;
+  std::vector<Part> resistors;  // the terminations among them
 
-// The ladder as nodes joined by series branches. Capacitors without ESR at
-// one node act as one capacitor whose voltage is the node's voltage.
-struct Topology {
-  std::vector<Branch> branches;  // branch k joins node k and node k + 1
-  std::vector<double> ideal_c;   // per node, µF; 0 when none
-  std::vector<double> lossy_g;   // per node, total conductance of its ESRs
-  std::vector<LossyCapacitor> lossy;
-  double rs;
-  double rl;
-
-  [[nodiscard]] std::size_t Nodes() const { return ideal_c.size(); }
-};
-
-Topology MakeTopology(const LadderCircuit& ladder) {
-  Topology t{{}, {0.0}, {0.0}, {}, ladder.source_ohms, ladder.load_ohms};
-  bool after_series = false;  // the current node has only a series element so far
-  for (const Element& e : ladder.elements) {
-    if (e.type == ElementType::SeriesInductor) {
-      if (after_series) {
-        t.branches.back().l += e.value;
-        t.branches.back().r += LossOhms(e);
-      } else {
-        t.branches.push_back({e.value, LossOhms(e)});
-        t.ideal_c.push_back(0.0);
-        t.lossy_g.push_back(0.0);
-      }
-      after_series = true;
-      continue;
+  Eigen::Index NewNode() { return nodes++; }
+  void AddCapacitor(Eigen::Index a, Eigen::Index b, double uf, double esr) {
+    if (esr > 0) {
+      const Eigen::Index inside = NewNode();
+      resistors.push_back({a, inside, esr, 0.0});
+      a = inside;
     }
-    after_series = false;
-    const std::size_t node = t.Nodes() - 1;
-    const double c = e.value * kMicrofaradsPerPicofarad;
-    if (e.esr_ohms == 0.0) {
-      t.ideal_c[node] += c;
-    } else {
-      t.lossy.push_back({node, c, e.esr_ohms});
-      t.lossy_g[node] += 1 / e.esr_ohms;
-    }
+    capacitors.push_back({a, b, uf, 0.0});
   }
-  return t;
+};
+
+// The series resistance ωL/Q of an element's inductor, ohms.
+double InductorLoss(const Element& e) {
+  return e.q ? kTwoPi * e.q->mhz * e.value / e.q->q : 0.0;
 }
 
-// The state-space model x' = A·x + B·u, y = C·x + D·u, time in µs. States are
-// scaled by √L and √C so that each holds √energy, which keeps A well balanced
-// (its lossless part is skew-symmetric).
+Network MakeNetwork(const LadderCircuit& ladder) {
+  using enum ElementType;
+  Network net;
+  net.resistors.push_back({0, kGround, ladder.source_ohms, 0.0});
+  Eigen::Index node = 0;
+  for (const Element& e : ladder.elements) {
+    const Eigen::Index a = node;
+    const Eigen::Index b = IsSeriesArm(e.type) ? net.NewNode() : kGround;
+    const bool pair = HoldsInductor(e.type) && HoldsCapacitor(e.type);
+    const double uf = (pair ? e.capacitance_pf : e.value) * kMicrofaradsPerPicofarad;
+    const Part inductor{a, b, e.value, InductorLoss(e)};
+    switch (e.type) {
+      case SeriesInductor:
+      case ShuntInductor: net.inductors.push_back(inductor); break;
+      case SeriesCapacitor:
+      case ShuntCapacitor: net.AddCapacitor(a, b, uf, e.esr_ohms); break;
+      case SeriesResistor:
+      case ShuntResistor: net.resistors.push_back({a, b, e.value, 0.0}); break;
+      case SeriesParallelLC:
+      case ShuntParallelLC:
+        net.inductors.push_back(inductor);
+        net.AddCapacitor(a, b, uf, e.esr_ohms);
+        break;
+      case SeriesSeriesLC:
+      case ShuntSeriesLC: {
+        const Eigen::Index inside = net.NewNode();
+        net.inductors.push_back({a, inside, e.value, inductor.r});
+        net.AddCapacitor(inside, b, uf, e.esr_ohms);
+        break;
+      }
+    }
+    node = IsSeriesArm(e.type) ? b : node;
+  }
+  net.out = node;
+  net.resistors.push_back({node, kGround, ladder.load_ohms, 0.0});
+  return net;
+}
+
+// Nodes joined into groups by parts, ground being node `nodes`.
+class Groups {
+ public:
+  explicit Groups(Eigen::Index nodes) : root_(static_cast<std::size_t>(nodes + 1)), ground_(nodes) {
+    for (std::size_t k = 0; k < root_.size(); ++k) root_[k] = static_cast<Eigen::Index>(k);
+  }
+  // Joins the ends of `p`; false when they were joined already (a loop).
+  bool Join(const Part& p) {
+    const Eigen::Index a = Find(p.a), b = Find(p.b);
+    root_[static_cast<std::size_t>(a)] = b;
+    return a != b;
+  }
+  Eigen::Index Find(Eigen::Index node) {
+    std::size_t x = static_cast<std::size_t>(node == kGround ? ground_ : node);
+    while (root_[x] != static_cast<Eigen::Index>(x)) x = static_cast<std::size_t>(root_[x] = root_[static_cast<std::size_t>(root_[x])]);
+    return static_cast<Eigen::Index>(x);
+  }
+
+ private:
+  std::vector<Eigen::Index> root_;
+  Eigen::Index ground_;
+};
+
+// The groups of nodes that the chosen kinds of part join together but not
+// to ground, as orthonormal columns (1/√size on a group's nodes). Through
+// capacitors these are the directions in which no capacitor charges;
+// through capacitors and resistors, the node sets that inductors alone join
+// to the rest; through inductors and resistors, those that capacitors alone
+// join to the rest.
+Eigen::MatrixXd FloatingGroups(const Network& net, std::initializer_list<const std::vector<Part>*> kinds) {
+  Groups groups(net.nodes);
+  for (const std::vector<Part>* parts : kinds) {
+    for (const Part& p : *parts) groups.Join(p);
+  }
+  const Eigen::Index ground = groups.Find(kGround);
+  std::vector<Eigen::Index> column(static_cast<std::size_t>(net.nodes + 1), -1);
+  Eigen::Index count = 0;
+  for (Eigen::Index n = 0; n < net.nodes; ++n) {
+    const auto r = static_cast<std::size_t>(groups.Find(n));
+    if (static_cast<Eigen::Index>(r) != ground && column[r] < 0) column[r] = count++;
+  }
+  Eigen::MatrixXd out = Eigen::MatrixXd::Zero(net.nodes, count);
+  for (Eigen::Index n = 0; n < net.nodes; ++n) {
+    const Eigen::Index c = column[static_cast<std::size_t>(groups.Find(n))];
+    if (c >= 0) out(n, c) = 1.0;
+  }
+  for (Eigen::Index c = 0; c < count; ++c) out.col(c).normalize();
+  return out;
+}
+
+// Orthonormal columns spanning the vectors x with rows·x = 0, given that
+// `rank` rows are independent.
+Eigen::MatrixXd NullSpace(const Eigen::MatrixXd& rows, Eigen::Index rank) {
+  const Eigen::Index n = rows.cols();
+  if (rank == 0) return Eigen::MatrixXd::Identity(n, n);
+  const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(rows.transpose());
+  const Eigen::MatrixXd q = qr.householderQ() * Eigen::MatrixXd::Identity(n, n);
+  return q.rightCols(n - rank);
+}
+
+// The state-space model x' = A·x + B·u, y = C·x + D·u, time in µs. States
+// are scaled so that each holds √energy, which keeps A well balanced (its
+// lossless part is skew-symmetric).
 struct StateSpace {
   Eigen::MatrixXd a;
   Eigen::VectorXd b;
@@ -97,75 +181,170 @@ struct StateSpace {
   double d;
 };
 
-StateSpace MakeStateSpace(const Topology& t) {
-  const std::size_t nodes = t.Nodes();
-  const std::size_t last = nodes - 1;
-  // State layout: branch currents, then ideal-capacitor node voltages, then
-  // lossy-capacitor voltages.
-  std::vector<double> scale;
-  std::vector<std::ptrdiff_t> node_state(nodes, -1);
-  for (const Branch& b : t.branches) scale.push_back(std::sqrt(b.l));
-  for (std::size_t k = 0; k < nodes; ++k) {
-    if (t.ideal_c[k] > 0) {
-      node_state[k] = static_cast<std::ptrdiff_t>(scale.size());
-      scale.push_back(std::sqrt(t.ideal_c[k]));
-    }
+// The regular state-space model of `net`. Cn is singular where nodes have
+// no capacitance of their own (node 0, a series capacitor's far side in a
+// high-pass): those directions are algebraic and solved for in terms of
+// the states. Node sets that only inductors join to the rest tie their
+// currents together (Kirchhoff's current law with nothing to store charge);
+// node sets that only capacitors join to the rest keep their charge, and a
+// loop of lossless inductors its flux, at 0 from the zero start: each such
+// relation removes one state.
+Expected<StateSpace> MakeStateSpace(const Network& net) {
+  const Eigen::Index n = net.nodes;
+  const auto nl = static_cast<Eigen::Index>(net.inductors.size());
+  Eigen::MatrixXd cn = Eigen::MatrixXd::Zero(n, n);
+  Eigen::MatrixXd g = Eigen::MatrixXd::Zero(n, n);
+  Eigen::MatrixXd al = Eigen::MatrixXd::Zero(n, nl);
+  Eigen::VectorXd l(nl), r(nl);
+  const auto stamp = [](Eigen::MatrixXd& m, const Part& p, double x) {
+    m(p.a, p.a) += x;
+    if (p.b == kGround) return;
+    m(p.b, p.b) += x;
+    m(p.a, p.b) -= x;
+    m(p.b, p.a) -= x;
+  };
+  for (const Part& p : net.capacitors) stamp(cn, p, p.value);
+  for (const Part& p : net.resistors) stamp(g, p, 1 / p.value);
+  for (Eigen::Index k = 0; k < nl; ++k) {
+    const Part& p = net.inductors[static_cast<std::size_t>(k)];
+    al(p.a, k) = 1;
+    if (p.b != kGround) al(p.b, k) = -1;
+    l[k] = p.value;
+    r[k] = p.r;
   }
-  const std::size_t first_lossy = scale.size();
-  for (const LossyCapacitor& lc : t.lossy) scale.push_back(std::sqrt(lc.c));
-  const std::size_t n = scale.size();
+  Eigen::VectorXd b = Eigen::VectorXd::Zero(n);
+  b[0] = 1 / net.resistors.front().value;
 
-  // One evaluation of the (linear) equations at state x and input u.
-  std::vector<double> v(nodes), inject(nodes);
-  const auto evaluate = [&](const Eigen::VectorXd& x, double u, Eigen::VectorXd& dx, double& y) {
-    const auto state = [&](std::size_t s) { return x[static_cast<Eigen::Index>(s)] / scale[s]; };
-    std::fill(inject.begin(), inject.end(), 0.0);
-    inject[0] += u / t.rs;
-    for (std::size_t k = 0; k < t.branches.size(); ++k) {
-      inject[k] -= state(k);
-      inject[k + 1] += state(k);
-    }
-    for (std::size_t j = 0; j < t.lossy.size(); ++j) {
-      inject[t.lossy[j].node] += state(first_lossy + j) / t.lossy[j].esr;
-    }
-    for (std::size_t k = 0; k < nodes; ++k) {
-      const double g = (k == 0 ? 1 / t.rs : 0.0) + (k == last ? 1 / t.rl : 0.0) + t.lossy_g[k];
-      if (node_state[k] >= 0) {
-        const auto s = static_cast<std::size_t>(node_state[k]);
-        v[k] = state(s);
-        dx[node_state[k]] = (inject[k] - g * v[k]) / t.ideal_c[k] * scale[s];
-      } else {
-        v[k] = inject[k] / g;
+  // Cn = Q·diag(λ)·Qᵀ with its null space, whose size the network's shape
+  // tells, in the first `algebraic` columns. A ladder whose capacitors all go
+  // to ground (any low-pass) needs no eigensolver.
+  const Eigen::Index algebraic = FloatingGroups(net, {&net.capacitors}).cols();
+  Eigen::MatrixXd q(n, n);
+  Eigen::VectorXd lambda(n);
+  const bool diagonal = cn.isDiagonal(0.0);
+  if (diagonal) {
+    q.setZero();
+    Eigen::Index next = 0;
+    for (const bool empty : {true, false}) {
+      for (Eigen::Index k = 0; k < n; ++k) {
+        if ((cn(k, k) == 0) != empty) continue;
+        q(k, next) = 1;
+        lambda[next++] = cn(k, k);
       }
     }
-    for (std::size_t k = 0; k < t.branches.size(); ++k) {
-      const Branch& b = t.branches[k];
-      dx[static_cast<Eigen::Index>(k)] = (v[k] - v[k + 1] - b.r * state(k)) / b.l * scale[k];
-    }
-    for (std::size_t j = 0; j < t.lossy.size(); ++j) {
-      const LossyCapacitor& lc = t.lossy[j];
-      const std::size_t s = first_lossy + j;
-      dx[static_cast<Eigen::Index>(s)] = (v[lc.node] - state(s)) / (lc.esr * lc.c) * scale[s];
-    }
-    y = v[last];
-  };
-
-  const auto size = static_cast<Eigen::Index>(n);
-  StateSpace ss{Eigen::MatrixXd(size, size), Eigen::VectorXd(size), Eigen::RowVectorXd(size), 0.0};
-  Eigen::VectorXd x = Eigen::VectorXd::Zero(size);
-  Eigen::VectorXd dx(size);
-  double y = 0;
-  evaluate(x, 1.0, dx, y);
-  ss.b = dx;
-  ss.d = y;
-  for (Eigen::Index j = 0; j < size; ++j) {
-    x.setZero();
-    x[j] = 1.0;
-    evaluate(x, 0.0, dx, y);
-    ss.a.col(j) = dx;
-    ss.c[j] = y;
+  } else {
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(cn);
+    q = eigen.eigenvectors();
+    lambda = eigen.eigenvalues();
   }
+  const Eigen::Index held = n - algebraic;  // node directions with a capacitance
+  if (!diagonal && held > 0 && !(lambda.tail(held).minCoeff() > 1e-12 * lambda.maxCoeff())) {
+    return Fail("the ladder's capacitances lie too far apart for its step response");
+  }
+  const Eigen::MatrixXd q0 = q.leftCols(algebraic);
+
+  // Charge kept by node sets that only capacitors join to the rest: the
+  // held directions are restricted to where it stays 0.
+  const Eigen::MatrixXd islands = FloatingGroups(net, {&net.inductors, &net.resistors});
+  Eigen::MatrixXd vd = q.rightCols(held) * lambda.tail(held).cwiseSqrt().cwiseInverse().asDiagonal();
+  if (islands.cols() > 0) vd = vd * NullSpace(islands.transpose() * cn * vd, islands.cols());
+
+  // Inductor currents: tied by node sets that only inductors join to the
+  // rest, and held at 0 flux around loops of lossless inductors.
+  const Eigen::MatrixXd cutsets = FloatingGroups(net, {&net.capacitors, &net.resistors});
+  std::vector<Eigen::Index> lossless;
+  bool loop = false;  // found cheaply first: a low-pass has none
+  Groups joined(n);
+  for (Eigen::Index k = 0; k < nl; ++k) {
+    if (r[k] != 0) continue;
+    lossless.push_back(k);
+    loop = !joined.Join(net.inductors[static_cast<std::size_t>(k)]) || loop;
+  }
+  Eigen::MatrixXd loops(nl, 0);
+  if (loop) {
+    const Eigen::FullPivLU<Eigen::MatrixXd> lu(al(Eigen::all, lossless));
+    if (lu.dimensionOfKernel() > 0) {
+      const Eigen::MatrixXd kernel = lu.kernel();
+      loops = Eigen::MatrixXd::Zero(nl, kernel.cols());
+      loops(lossless, Eigen::all) = kernel;
+    }
+  }
+  // i = ti·ξ with the inductors' energy ½·iᵀ·L·i = ½·|ξ|².
+  Eigen::MatrixXd ti;
+  if (cutsets.cols() + loops.cols() == 0) {
+    ti = l.cwiseSqrt().cwiseInverse().asDiagonal();
+  } else {
+    Eigen::MatrixXd ties(cutsets.cols() + loops.cols(), nl);
+    ties.topRows(cutsets.cols()) = cutsets.transpose() * al;
+    ties.bottomRows(loops.cols()) = (l.asDiagonal() * loops).transpose();
+    const Eigen::MatrixXd free = NullSpace(ties, ties.rows());
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> mass(free.transpose() * l.asDiagonal() * free);
+    if (mass.info() != Eigen::Success || !(mass.eigenvalues().minCoeff() > 0)) {
+      return Fail("the ladder's inductances lie too far apart for its step response");
+    }
+    ti = free * mass.eigenvectors() * mass.eigenvalues().cwiseSqrt().cwiseInverse().asDiagonal();
+  }
+
+  // Node voltages in terms of the states and the source: v = vx·x + vu·u.
+  // The algebraic directions follow from their rows of Kirchhoff's current
+  // law; where inductors alone join a node set to the rest those rows leave
+  // its common voltage free, and as it drives nothing it is set to 0 by
+  // adding the set's direction to the matrix.
+  const Eigen::Index nc = vd.cols();
+  const Eigen::Index states = nc + ti.cols();
+  Eigen::MatrixXd vx = Eigen::MatrixXd::Zero(n, states);
+  Eigen::MatrixXd ix = Eigen::MatrixXd::Zero(nl, states);
+  vx.leftCols(nc) = vd;
+  ix.rightCols(ti.cols()) = ti;
+  Eigen::VectorXd vu = Eigen::VectorXd::Zero(n);
+  if (algebraic > 0) {
+    const Eigen::MatrixXd free_common = q0.transpose() * cutsets;
+    const Eigen::MatrixXd h = q0.transpose() * g * q0 + free_common * free_common.transpose();
+    const Eigen::PartialPivLU<Eigen::MatrixXd> h_lu(h);
+    const Eigen::MatrixXd wx = h_lu.solve(-q0.transpose() * (g * vx + al * ix));
+    const Eigen::VectorXd wu = h_lu.solve(q0.transpose() * b);
+    vx += q0 * wx;
+    vu = q0 * wu;
+  }
+
+  StateSpace ss{Eigen::MatrixXd(states, states), Eigen::VectorXd(states), vx.row(net.out), vu[net.out]};
+  ss.a.topRows(nc) = vd.transpose() * (-g * vx - al * ix);
+  ss.a.bottomRows(ti.cols()) = ti.transpose() * (al.transpose() * vx - r.asDiagonal() * ix);
+  ss.b.head(nc) = vd.transpose() * (b - g * vu);
+  ss.b.tail(ti.cols()) = ti.transpose() * (al.transpose() * vu);
+  // Inductor states first: the eigensolver's rounding depends on the order,
+  // and in this one a low-pass ladder's model is what it always was.
+  Eigen::PermutationMatrix<Eigen::Dynamic> order(states);
+  for (Eigen::Index k = 0; k < states; ++k) order.indices()[k] = k < nc ? ti.cols() + k : k - nc;
+  ss.a = order * ss.a * order.transpose();
+  ss.b = order * ss.b;
+  ss.c = ss.c * order.transpose();
   return ss;
+}
+
+// The load voltage once settled: at DC each arm is a resistance, open when a
+// capacitor lies in its path, and a lossless inductor a short.
+double SettledVolts(const LadderCircuit& ladder) {
+  using enum ElementType;
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  double z = ladder.load_ohms;  // looking from a node towards the load
+  double gain = 1;              // load voltage over that node's
+  for (auto e = ladder.elements.rbegin(); e != ladder.elements.rend(); ++e) {
+    double arm = kOpen;
+    if (!HoldsCapacitor(e->type) || e->type == SeriesParallelLC || e->type == ShuntParallelLC) {
+      arm = HoldsInductor(e->type) ? InductorLoss(*e) : e->value;
+    }
+    if (IsSeriesArm(e->type)) {
+      if (arm == kOpen) return 0.0;
+      gain *= z / (z + arm);
+      z += arm;
+    } else if (arm == 0) {
+      return 0.0;
+    } else if (arm != kOpen) {
+      z = z * arm / (z + arm);
+    }
+  }
+  return gain * z / (z + ladder.source_ohms);
 }
 
 // A function of time with its derivative.
@@ -230,16 +409,18 @@ Status CheckPoles(std::span<const Complex> poles) {
 
 Expected<StepResponse> StepResponse::Of(const LadderCircuit& ladder) {
   if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
-  const Topology topology = MakeTopology(ladder);
-  const StateSpace ss = MakeStateSpace(topology);
+  const Expected<StateSpace> model = MakeStateSpace(MakeNetwork(ladder));
+  if (!model) return tl::unexpected(model.error());
+  const StateSpace& ss = *model;
 
-  double series_r = 0;
-  for (const Branch& b : topology.branches) series_r += b.r;
   StepResponse step;
-  step.final_ = ladder.load_ohms / (ladder.source_ohms + series_r + ladder.load_ohms);
-  if (!ss.a.allFinite() || !ss.b.allFinite() || !ss.c.allFinite() || !std::isfinite(step.final_)) {
+  step.final_ = SettledVolts(ladder);
+  if (!ss.a.allFinite() || !ss.b.allFinite() || !ss.c.allFinite() || !std::isfinite(ss.d) ||
+      !std::isfinite(step.final_)) {
     return Fail("the ladder's values lie beyond the range of the step response");
   }
+  // Resistors only: the load voltage steps straight to its final value.
+  if (ss.a.rows() == 0) return step;
 
   // z0 = x(0) − x(∞) = A⁻¹·B, so that y(t) − final = C·e^{A·t}·z0.
   const Eigen::PartialPivLU<Eigen::MatrixXd> a_lu(ss.a);
@@ -440,6 +621,11 @@ Expected<double> StepResponse::OvershootPercent() const {
 }
 
 Expected<StepMetrics> StepResponse::Measure(bool all) const {
+  if (final_ == 0) {
+    return Fail("the ladder blocks DC: its step response settles to 0 V, so it has no overshoot, "
+                "rise or settling time in shares of a final value");
+  }
+  if (poles_.empty()) return StepMetrics{final_, 0.0, std::nullopt, 0.0, 0.0};
   double slowest = -std::numeric_limits<double>::infinity();  // largest real part
   double fastest = 0;                                          // largest |λ|
   for (const Complex& p : poles_) {

@@ -5,7 +5,10 @@
 // source voltage (behind the source resistance) at t = 0, every inductor
 // current and capacitor voltage starting at zero. Exact: the ladder's
 // state-space model is solved through its eigen decomposition, so a value at
-// any time is a sum of exponentials, with no time stepping.
+// any time is a sum of exponentials, with no time stepping. Any ladder of
+// the element types: a high-pass or band-pass settles to 0 V, and where
+// capacitors or resistors reach the load at once (a high-pass, a band-stop,
+// a capacitor's ESR) the load voltage jumps at the step.
 
 #include <complex>
 #include <optional>
@@ -19,7 +22,7 @@ namespace vornel::analysis {
 
 // The usual figures of a step response, times in ns.
 struct StepMetrics {
-  double final_volts;            // load voltage once settled: RL / (RS + series losses + RL)
+  double final_volts;            // load voltage once settled, the DC divider; never 0
   double overshoot_percent;      // highest value above final_volts, in % of it; 0 if never above
   std::optional<double> peak_ns; // time of that highest value; none when never above final
   double rise_ns;                // from first reaching 10 % of final_volts to first reaching 90 %
@@ -32,7 +35,8 @@ class StepResponse {
   // cannot be solved in double precision.
   [[nodiscard]] static Expected<StepResponse> Of(const LadderCircuit& ladder);
 
-  // Load voltage in volts at `ns` (0 before the step).
+  // Load voltage in volts at `ns`: 0 before the step, at 0 the value just
+  // after it.
   [[nodiscard]] double VoltsAt(double ns) const;
 
   // Load voltage at each time of `ns`, in any order.
@@ -44,12 +48,14 @@ class StepResponse {
   // exponential per time.
   void VoltsOnGrid(double first_ns, double step_ns, std::span<double> volts) const;
 
-  // The value the load voltage settles to, volts.
+  // The value the load voltage settles to, volts; 0 when the ladder blocks DC.
   [[nodiscard]] double FinalVolts() const { return final_; }
 
   // Overshoot, rise time and settling time, each located to near double
-  // precision between samples of the response. Fails when the response does
-  // not settle (a pole on the imaginary axis) or rings too long to sample.
+  // precision between samples of the response. Fails when the ladder blocks
+  // DC (the figures are shares of the final value, here 0), when the
+  // response does not settle (a pole on the imaginary axis) or rings too
+  // long to sample.
   [[nodiscard]] Expected<StepMetrics> Metrics() const;
 
   // Only the overshoot of Metrics(), in % (the same value), found sooner:

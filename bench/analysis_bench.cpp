@@ -11,6 +11,7 @@
 #include "design/plan_ladder.h"
 #include "analysis/step_response.h"
 #include "analysis/sweep.h"
+#include "base/units.h"
 #include "calc/plans.h"
 
 namespace vornel::analysis {
@@ -70,6 +71,21 @@ void BM_StepModel(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(StepResponse::Of(ladder));
 }
 BENCHMARK(BM_StepModel)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The same model of the order-9 Bessel ladder turned into a high-pass at
+// 10 MHz (each L into a C and each C into an L of the same reactance there),
+// whose capacitor-free nodes are solved for algebraically.
+void BM_StepModelHighPass(benchmark::State& state) {
+  LadderCircuit ladder = Order9(Family::Bessel);
+  const double w2 = kTwoPi * 10 * kTwoPi * 10;  // (rad/µs)²
+  for (Element& e : ladder.elements) {
+    // 1/(ω²·L) in µF is 1e6/(ω²·L) in pF, and the same turns pF into µH.
+    const bool series = e.type == ElementType::SeriesInductor;
+    e = {series ? ElementType::SeriesCapacitor : ElementType::ShuntInductor, 1e6 / (w2 * e.value), std::nullopt};
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(StepResponse::Of(ladder));
+}
+BENCHMARK(BM_StepModelHighPass)->Unit(benchmark::kMicrosecond);
 
 void BM_Cutoff(benchmark::State& state) {
   const LadderCircuit ladder = Order9(Family::Bessel);
