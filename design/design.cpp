@@ -68,7 +68,7 @@ Expected<Design> DesignLadder(const LadderPlan& plan, std::string_view frequency
                                    : e->output.kind;
       design.elements.push_back({ladder, static_cast<int>(i) + 1, kind,
                                  window ? std::optional<Box>(box) : std::nullopt,
-                                 window ? e->text : std::string(), e->exact, std::nullopt});
+                                 window ? e->text : std::string(), e->exact, std::nullopt, std::nullopt});
     }
   }
   return design;

@@ -175,7 +175,7 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
       const ElementKind kind = PositionKind(prototype.ladder, position);
       const double value = ElementValue(kind, prototype.g[i], omega, source);
       if (!std::isfinite(value)) return ValuesBeyondRange(frequency, impedance);
-      design.elements.push_back({prototype.ladder, position, kind, std::nullopt, {}, value, {}});
+      design.elements.push_back({prototype.ladder, position, kind, std::nullopt, {}, value, {}, std::nullopt});
     }
   }
   return design;
