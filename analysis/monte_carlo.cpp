@@ -65,7 +65,10 @@ void Draw(LadderCircuit& ladder, const MonteCarloOptions& options, detail::Rando
     return Fail(std::string("the response never falls 3 dB below its ") +
                 (shape == Shape::LowPass ? "DC" : "pass") + " level");
   }
-  if (!figures.step) return Fail("the step response cannot be measured");
+  // A ladder that blocks DC settles to 0 V: it has no step figures to spread.
+  if (!figures.step && (shape == Shape::LowPass || shape == Shape::BandStop)) {
+    return Fail("the step response cannot be measured");
+  }
   return {};
 }
 
@@ -265,6 +268,7 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
     if (banded) {
       std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
       const bool low_pass = detail::IsLowPassChain(chain);
+      if (!measured->step) return Fail("trial " + std::to_string(trial) + ": the step response cannot be solved");
       models.push_back({std::move(chain), std::move(*measured->step), low_pass});
     }
   }
@@ -279,7 +283,9 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
   if (nominal_edges.upper_mhz) report.upper_edge_mhz = spread([](const Figures& f) { return *f.edges->upper_mhz; });
   report.cutoff_mhz = nominal_edges.shape == Shape::LowPass ? *report.upper_edge_mhz : *report.lower_edge_mhz;
   report.delay_variation_ns = spread([](const Figures& f) { return *f.delay_variation_ns; });
-  report.overshoot_percent = spread([](const Figures& f) { return f.step->overshoot_percent; });
+  if (ideal->figures.step) {
+    report.overshoot_percent = spread([](const Figures& f) { return f.step->overshoot_percent; });
+  }
 
   if (banded) {
     Expected<MonteCarloBands> bands = Bands(models, nominal.source_ohms, nominal.load_ohms, mhz, ns);

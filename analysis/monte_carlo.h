@@ -75,7 +75,7 @@ struct MonteCarloReport {
   Figures nominal;                    // every figure there
   Spread cutoff_mhz;                  // of a low-pass ladder; else of its lower edge
   Spread delay_variation_ns;
-  Spread overshoot_percent;
+  std::optional<Spread> overshoot_percent;  // a step figure: when the ladder passes DC
   double yield_percent;               // trials with every edge within the limit, in %
   std::vector<Figures> trials;        // in trial order, every figure there
   std::optional<MonteCarloBands> bands;  // when frequencies or times were given

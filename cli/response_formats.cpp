@@ -155,10 +155,11 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
     const auto spread_row = [](std::string name, const analysis::Spread& s) {
       return std::pair{std::move(name), std::vector<Cell>{s.min, s.p5, s.median, s.p95, s.max}};
     };
-    out += Table({"", "min", "5 %", "median", "95 %", "max"},
-                 {spread_row(CutoffName(design) + " MHz", mc->report.cutoff_mhz),
-                  spread_row("passband delay variation ns", mc->report.delay_variation_ns),
-                  spread_row("overshoot %", mc->report.overshoot_percent)});
+    std::vector<std::pair<std::string, std::vector<Cell>>> rows{
+        spread_row(CutoffName(design) + " MHz", mc->report.cutoff_mhz),
+        spread_row("passband delay variation ns", mc->report.delay_variation_ns)};
+    if (mc->report.overshoot_percent) rows.push_back(spread_row("overshoot %", *mc->report.overshoot_percent));
+    out += Table({"", "min", "5 %", "median", "95 %", "max"}, rows);
     out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with a " +
            (ConstantK(design) ? "half-power point" : "cut-off") + " within ±" +
            ShortText(mc->options.cutoff_limit_percent) + " % of " +
@@ -250,7 +251,7 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
         {"random_state", mc->options.random_state},
         {"cutoff_mhz", SpreadJson(mc->report.cutoff_mhz)},
         {"delay_variation_ns", SpreadJson(mc->report.delay_variation_ns)},
-        {"overshoot_percent", SpreadJson(mc->report.overshoot_percent)},
+        {"overshoot_percent", mc->report.overshoot_percent ? SpreadJson(*mc->report.overshoot_percent) : Json(nullptr)},
         {"yield_limit_percent", mc->options.cutoff_limit_percent},
         {"yield_percent", mc->report.yield_percent}};
   }

@@ -74,7 +74,8 @@ TEST(MonteCarloTest, ZeroToleranceRepeatsTheIdealDesign) {
     EXPECT_EQ(r.nominal.cutoff_mhz, *cutoff);
     EXPECT_EQ(r.nominal.step->overshoot_percent, overshoot);
     for (const Figures& t : r.trials) EXPECT_TRUE(SameFigures(t, r.nominal));
-    for (const Spread& s : {r.cutoff_mhz, r.delay_variation_ns, r.overshoot_percent}) {
+    ASSERT_TRUE(r.overshoot_percent.has_value());
+    for (const Spread& s : {r.cutoff_mhz, r.delay_variation_ns, *r.overshoot_percent}) {
       EXPECT_EQ(s.min, s.max);
     }
     EXPECT_EQ(r.cutoff_mhz.median, *cutoff);
@@ -187,7 +188,8 @@ TEST(MonteCarloTest, ReportAgreesWithTheTrialsMeasuredOneByOne) {
   };
   check(r.cutoff_mhz, cutoffs);
   check(r.delay_variation_ns, variations);
-  check(r.overshoot_percent, overshoots);
+  ASSERT_TRUE(r.overshoot_percent.has_value());
+  check(*r.overshoot_percent, overshoots);
 }
 
 TEST(MonteCarloTest, BandsHoldTheMiddleNinetyPercentOfTheTrials) {
@@ -275,8 +277,11 @@ TEST(MonteCarloTest, BandPassDrawsBothPartsOfEachPairAndHoldsBothEdges) {
   const LadderCircuit nominal{50, 50, {series(1), shunt, series(1), {ElementType::ShuntResistor, 1e5, std::nullopt}}};
   MonteCarloOptions options = Options(3, Distribution::Uniform, 40);
   options.cutoff_limit_percent = 0.5;
-  const MonteCarloReport r = *RunMonteCarlo(nominal, options);
+  const Expected<MonteCarloReport> run = RunMonteCarlo(nominal, options);
+  ASSERT_TRUE(run.has_value()) << run.error().message;
+  const MonteCarloReport& r = *run;
   ASSERT_TRUE(r.lower_edge_mhz && r.upper_edge_mhz);
+  EXPECT_FALSE(r.overshoot_percent.has_value()) << "a band-pass settles to 0 V: no overshoot to spread";
   std::vector<double> lowers, uppers;
   int passed = 0;
   for (int trial = 0; trial < options.trials; ++trial) {
