@@ -2,6 +2,7 @@
 #include "analysis/characterise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "analysis/chain.h"
@@ -12,16 +13,19 @@
 namespace vornel::analysis {
 namespace {
 
-// Max − min group delay from DC to `top_mhz` on `points` equally spaced
-// frequencies, ns.
+// Max − min group delay from `from_mhz` to `top_mhz` on `points` equally
+// spaced frequencies, ns.
 double DelayVariation(const std::vector<detail::ChainElement>& chain, double r1, double r2,
-                      double top_mhz, int points) {
+                      double from_mhz, double top_mhz, int points) {
+  const double from = from_mhz * kTwoPi;
   const double top = top_mhz * kTwoPi;
+  const bool low_pass = detail::IsLowPassChain(chain);
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
   for (int k = 0; k < points; ++k) {
-    const double omega = k + 1 == points ? top : top * (static_cast<double>(k) / (points - 1));
-    const double delay = detail::GroupDelay(chain, omega, r1, r2);
+    const double omega = k + 1 == points ? top : from + (top - from) * (static_cast<double>(k) / (points - 1));
+    const double delay = low_pass ? detail::GroupDelay<false>(chain, omega, r1, r2)
+                                  : detail::GroupDelay(chain, omega, r1, r2);
     lowest = std::min(lowest, delay);
     highest = std::max(highest, delay);
   }
@@ -40,10 +44,33 @@ Expected<Characterisation> Characterise(const LadderCircuit& ladder, std::span<c
   Characterisation out{std::move(*sweep), std::nullopt, {}, {}};
 
   if (Expected<double> cutoff = CutoffMhz(ladder)) out.figures.cutoff_mhz = *cutoff;
-  if (const std::optional<double> top = options.passband_mhz ? options.passband_mhz
-                                                             : out.figures.cutoff_mhz) {
-    const double variation = DelayVariation(detail::ChainElements(ladder), ladder.source_ohms,
-                                             ladder.load_ohms, *top, options.delay_points);
+  const std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
+  const double r1 = ladder.source_ohms;
+  const double r2 = ladder.load_ohms;
+  if (ShapeOf(ladder) == Shape::LowPass) {
+    // The same search as the cut-off's: no need to make it twice.
+    if (out.figures.cutoff_mhz) {
+      const double pass_db = 10 * std::log10(detail::PowerGain(chain, 0.0, r1, r2));
+      out.figures.edges = BandEdges{Shape::LowPass, pass_db, std::nullopt, out.figures.cutoff_mhz};
+    }
+  } else if (Expected<BandEdges> edges = EdgesMhz(ladder)) {
+    out.figures.edges = *edges;
+  }
+
+  std::optional<double> from, top;
+  if (options.passband_mhz) {
+    from = options.passband_from_mhz.value_or(0.0);
+    top = options.passband_mhz;
+  } else if (const std::optional<BandEdges>& edges = out.figures.edges) {
+    switch (edges->shape) {
+      case Shape::LowPass: from = 0.0; top = edges->upper_mhz; break;
+      case Shape::HighPass: from = edges->lower_mhz; top = *edges->lower_mhz * 10; break;
+      case Shape::BandPass: from = edges->lower_mhz; top = edges->upper_mhz; break;
+      case Shape::BandStop: from = 0.0; top = edges->lower_mhz; break;
+    }
+  }
+  if (from && top) {
+    const double variation = DelayVariation(chain, r1, r2, *from, *top, options.delay_points);
     if (std::isfinite(variation)) out.figures.delay_variation_ns = variation;
   }
 

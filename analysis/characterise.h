@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/band_edges.h"
 #include "analysis/ladder_circuit.h"
 #include "analysis/response.h"
 #include "analysis/step_response.h"
@@ -21,19 +22,28 @@ inline constexpr int kDelayPoints = 201;
 
 // What a ladder's response comes to. A figure is missing when the ladder
 // does not have it: no cut-off when the level never falls 3.0103 dB below
-// its DC level (a capacitor ESR can hold it up), no step figures when the
-// response does not settle.
+// its DC level (a capacitor ESR can hold it up; a ladder that blocks DC has
+// none), no edges when the level never falls 3.0103 dB below its pass
+// level, no step figures when the response does not settle.
 struct Figures {
   std::optional<double> cutoff_mhz;          // as CutoffMhz
   std::optional<double> delay_variation_ns;  // max − min group delay over the passband grid
   std::optional<StepMetrics> step;           // overshoot, rise and settling
+  std::optional<BandEdges> edges;            // as EdgesMhz at kHalfPowerDb, every one there
 };
 
+// The passband grid on which the group-delay variation is taken, when not
+// given: from DC to the cut-off (low-pass), between the two edges (band-pass),
+// one decade up from the edge (high-pass: its group delay keeps changing all
+// the way, so a fixed span keeps trials comparable), and from DC to the lower
+// edge (band-stop: the pass band below the stop band).
 struct CharacteriseOptions {
-  // The top of the passband grid, MHz: the ladder's own cut-off when none
+  // The top of the passband grid, MHz: from the ladder's own edges when none
   // (Monte Carlo holds every trial to the nominal ladder's).
   std::optional<double> passband_mhz;
   int delay_points = kDelayPoints;  // at least 2
+  // The bottom of the passband grid, MHz, when passband_mhz is given: DC when none.
+  std::optional<double> passband_from_mhz;
 };
 
 struct Characterisation {

@@ -31,34 +31,53 @@ double RoughCutoffOmega(const std::vector<ChainElement>& chain, double r1, doubl
 
 std::optional<double> HalfPowerOmega(const std::vector<ChainElement>& chain, double r1, double r2,
                                      double start_omega) {
-  const double half = PowerGain(chain, 0.0, r1, r2) / 2;
-  const auto above = [&](double omega) { return PowerGain(chain, omega, r1, r2) > half; };
+  return CrossingOmega(chain, r1, r2, PowerGain(chain, 0.0, r1, r2) / 2, start_omega, true);
+}
 
-  // Bracket the first crossing: lo above half power, hi at or below it.
-  double lo = start_omega;
-  double hi = start_omega;
+namespace {
+
+template <bool kGeneral>
+std::optional<double> Crossing(const std::vector<ChainElement>& chain, double r1, double r2,
+                               double level, double start_omega, bool upward) {
+  const auto above = [&](double omega) { return PowerGain<kGeneral>(chain, omega, r1, r2) > level; };
+  const auto onward = [&](double omega) { return upward ? omega * kScanRatio : omega / kScanRatio; };
+  const auto back = [&](double omega) { return upward ? omega / kScanRatio : omega * kScanRatio; };
+
+  // Bracket the first crossing: `pass` above the level, `stop` at or below it.
+  double pass = start_omega;
+  double stop = start_omega;
   if (above(start_omega)) {
     int steps = 0;
     do {
-      lo = hi;
-      hi = lo * kScanRatio;
+      pass = stop;
+      stop = onward(pass);
       if (++steps > kScanSteps) return std::nullopt;
-    } while (above(hi));
+    } while (above(stop));
   } else {
-    // Already past it: walk down until the level is back above half power,
-    // then the crossing lies in the last step.
+    // Already past it: walk back until the level is above again, then the
+    // crossing lies in the last step.
     int steps = 0;
     do {
-      hi = lo;
-      lo = hi / kScanRatio;
+      stop = pass;
+      pass = back(stop);
       if (++steps > kScanSteps) return std::nullopt;
-    } while (!above(lo));
+    } while (!above(pass));
   }
+  double lo = upward ? pass : stop;
+  double hi = upward ? stop : pass;
   while (hi - lo > kBracket * hi) {
     const double mid = lo + (hi - lo) / 2;
-    (above(mid) ? lo : hi) = mid;
+    (above(mid) == upward ? lo : hi) = mid;
   }
   return lo + (hi - lo) / 2;
+}
+
+}  // namespace
+
+std::optional<double> CrossingOmega(const std::vector<ChainElement>& chain, double r1, double r2,
+                                    double level, double start_omega, bool upward) {
+  return IsLowPassChain(chain) ? Crossing<false>(chain, r1, r2, level, start_omega, upward)
+                               : Crossing<true>(chain, r1, r2, level, start_omega, upward);
 }
 
 }  // namespace detail

@@ -21,4 +21,13 @@ namespace vornel::analysis::detail {
 [[nodiscard]] std::optional<double> HalfPowerOmega(const std::vector<ChainElement>& chain,
                                                    double r1, double r2, double start_omega);
 
+// The first ω (rad/µs) at which |S21|² falls to `level` or below, scanning
+// from `start_omega` (> 0) upwards when `upward`, else downwards, in small
+// steps, and then bisected to 1e-14 relative. When the level is already that
+// low at the start, the scan first walks back until it is above. nullopt
+// when no crossing is found within a factor of 1e51 either way.
+[[nodiscard]] std::optional<double> CrossingOmega(const std::vector<ChainElement>& chain, double r1,
+                                                  double r2, double level, double start_omega,
+                                                  bool upward);
+
 }  // namespace vornel::analysis::detail

@@ -19,7 +19,7 @@ namespace {
 }  // namespace
 
 double LossOhms(const Element& element) {
-  if (element.type == ElementType::ShuntCapacitor) return element.esr_ohms;
+  if (!HoldsInductor(element.type)) return HoldsCapacitor(element.type) ? element.esr_ohms : 0.0;
   if (!element.q) return 0.0;
   // The value is in µH and the frequency in MHz, so ωL comes out in ohms.
   return kTwoPi * element.q->mhz * element.value / element.q->q;
@@ -31,11 +31,17 @@ Status Validate(const LadderCircuit& ladder) {
   if (ladder.elements.empty()) return Fail("the ladder has no elements");
   for (std::size_t i = 0; i < ladder.elements.size(); ++i) {
     const Element& e = ladder.elements[i];
-    const bool inductor = e.type == ElementType::SeriesInductor;
+    const bool inductor = HoldsInductor(e.type);
+    const bool capacitor = HoldsCapacitor(e.type);
+    const bool pair = inductor && capacitor;
     if (!PositiveFinite(e.value)) {
-      return Fail(Where(i) + ": the " + (inductor ? "inductance" : "capacitance") +
+      return Fail(Where(i) + ": the " + (inductor ? "inductance" : capacitor ? "capacitance" : "resistance") +
              " must be a positive number");
     }
+    if (pair && !PositiveFinite(e.capacitance_pf)) {
+      return Fail(Where(i) + ": the capacitance of the LC pair must be a positive number");
+    }
+    if (!pair && e.capacitance_pf != 0.0) return Fail(Where(i) + ": only an LC pair has a second capacitance");
     if (e.q) {
       if (!inductor) return Fail(Where(i) + ": only an inductor has a Q");
       if (!PositiveFinite(e.q->q)) return Fail(Where(i) + ": the inductor Q must be a positive number");
@@ -45,7 +51,7 @@ Status Validate(const LadderCircuit& ladder) {
       if (!std::isfinite(LossOhms(e))) return Fail(Where(i) + ": the inductor loss is out of range");
     }
     if (e.esr_ohms != 0.0) {
-      if (inductor) return Fail(Where(i) + ": only a capacitor has an ESR");
+      if (!capacitor) return Fail(Where(i) + ": only a capacitor has an ESR");
       if (!(std::isfinite(e.esr_ohms) && e.esr_ohms > 0)) {
         return Fail(Where(i) + ": the capacitor ESR must be zero or a positive number");
       }
@@ -56,6 +62,9 @@ Status Validate(const LadderCircuit& ladder) {
 
 Expected<LadderCircuit> AlternatingLadder(ElementType first, std::span<const double> values,
                                         double source_ohms, double load_ohms) {
+  if (first != ElementType::SeriesInductor && first != ElementType::ShuntCapacitor) {
+    return Fail("an alternating ladder starts with a series inductor or a shunt capacitor");
+  }
   LadderCircuit ladder{source_ohms, load_ohms, {}};
   ladder.elements.reserve(values.size());
   ElementType type = first;
@@ -70,14 +79,14 @@ Expected<LadderCircuit> AlternatingLadder(ElementType first, std::span<const dou
 
 LadderCircuit WithInductorQ(LadderCircuit ladder, double q, double mhz) {
   for (Element& e : ladder.elements) {
-    if (e.type == ElementType::SeriesInductor) e.q = InductorQ{q, mhz};
+    if (HoldsInductor(e.type)) e.q = InductorQ{q, mhz};
   }
   return ladder;
 }
 
 LadderCircuit WithCapacitorEsr(LadderCircuit ladder, double esr_ohms) {
   for (Element& e : ladder.elements) {
-    if (e.type == ElementType::ShuntCapacitor) e.esr_ohms = esr_ohms;
+    if (HoldsCapacitor(e.type)) e.esr_ohms = esr_ohms;
   }
   return ladder;
 }

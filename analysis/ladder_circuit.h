@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// One LC low-pass ladder as the analysis sees it: a source resistance, a chain
-// of series inductors and shunt capacitors from the source end, and a load
-// resistance. Values are in µH, pF, ohms and MHz throughout.
+// One ladder as the analysis sees it: a source resistance, a chain of
+// two-terminal arms from the source end (each in series with the line or
+// shunted to ground: an R, L or C, or an L and C in series or in parallel),
+// and a load resistance. Values are in µH, pF, ohms and MHz throughout.
 
 #include <optional>
 #include <span>
@@ -12,6 +13,15 @@
 #include "base/expected.h"
 
 namespace vornel::analysis {
+
+// An inductor's quality factor Q measured at `mhz`: a series resistance
+// ωL/Q with ω = 2π·mhz, the same at every frequency.
+struct InductorQ {
+  double q;
+  double mhz;
+
+  friend bool operator==(const InductorQ&, const InductorQ&) = default;
+};
 
 // Where an element sits and what it holds. A series arm lies in the signal
 // path, a shunt arm from the line to ground. The low-pass ladder uses the
@@ -27,15 +37,6 @@ enum class ElementType {
   SeriesSeriesLC,    // series arm, L then C: value in µH, capacitance_pf; passes at 1/√(LC)
   ShuntSeriesLC,     // shunt arm, L then C: value in µH, capacitance_pf; shorts at 1/√(LC)
   ShuntParallelLC,   // shunt arm, L ‖ C: value in µH, capacitance_pf; open at 1/√(LC)
-};
-
-// An inductor's quality factor Q measured at `mhz`: a series resistance
-// ωL/Q with ω = 2π·mhz, the same at every frequency.
-struct InductorQ {
-  double q;
-  double mhz;
-
-  friend bool operator==(const InductorQ&, const InductorQ&) = default;
 };
 
 // One element of the chain with its optional loss.
@@ -72,26 +73,29 @@ struct LadderCircuit {
   friend bool operator==(const LadderCircuit&, const LadderCircuit&) = default;
 };
 
-// Series loss resistance of `element` in ohms: ωL/Q for an inductor with a Q,
-// the ESR for a capacitor, 0 otherwise.
+// Series loss resistance of `element` in ohms: ωL/Q of its inductor when it
+// holds one with a Q (an LC pair's inductor), else the ESR of a lone
+// capacitor, else 0. An LC pair's ESR is its esr_ohms.
 [[nodiscard]] double LossOhms(const Element& element);
 
 // Success when `ladder` can be analysed; otherwise the first problem found:
 // terminations not positive and finite, no elements, a value not positive and
-// finite, a Q or its frequency not positive and finite, a negative or
-// non-finite ESR, or a loss given to the wrong kind of element.
+// finite, an LC pair without a positive finite capacitance_pf or another
+// element with one, a Q or its frequency not positive and finite, a negative
+// or non-finite ESR, or a loss given to an element without that part.
 [[nodiscard]] Status Validate(const LadderCircuit& ladder);
 
-// A ladder whose elements alternate, starting with `first` at the source end:
-// `values` are in µH for inductors and pF for capacitors. Lossless; validated.
+// A low-pass ladder whose elements alternate, starting with `first` at the
+// source end (a series inductor or a shunt capacitor): `values` are in µH for
+// inductors and pF for capacitors. Lossless; validated.
 [[nodiscard]] Expected<LadderCircuit> AlternatingLadder(ElementType first,
                                                       std::span<const double> values,
                                                       double source_ohms, double load_ohms);
 
-// `ladder` with every inductor given quality factor `q` at `mhz`.
+// `ladder` with every inductor (LC pairs' too) given quality factor `q` at `mhz`.
 [[nodiscard]] LadderCircuit WithInductorQ(LadderCircuit ladder, double q, double mhz);
 
-// `ladder` with every capacitor given the series resistance `esr_ohms`.
+// `ladder` with every capacitor (LC pairs' too) given the series resistance `esr_ohms`.
 [[nodiscard]] LadderCircuit WithCapacitorEsr(LadderCircuit ladder, double esr_ohms);
 
 }  // namespace vornel::analysis

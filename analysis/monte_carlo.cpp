@@ -36,12 +36,10 @@ constexpr double kSigmasPerTolerance = 3;
   return low + frac * (high - low);
 }
 
-// Scales each value of `ladder` by one draw, element by element.
+// Scales each inductance and capacitance of `ladder` by a draw of its own,
+// element by element (an LC pair's inductance, then its capacitance).
 void Draw(LadderCircuit& ladder, const MonteCarloOptions& options, detail::Random& random) {
-  for (Element& e : ladder.elements) {
-    const double percent = e.type == ElementType::SeriesInductor
-                               ? options.inductor_tolerance_percent
-                               : options.capacitor_tolerance_percent;
+  const auto factor = [&](double percent) {
     const double tolerance = percent / 100;
     double share;  // in (−1, 1): the fraction of the tolerance drawn
     if (options.distribution == Distribution::Uniform) {
@@ -50,17 +48,33 @@ void Draw(LadderCircuit& ladder, const MonteCarloOptions& options, detail::Rando
       do share = random.Normal() / kSigmasPerTolerance;
       while (!(std::abs(share) <= 1));
     }
-    e.value *= 1 + tolerance * share;
+    return 1 + tolerance * share;
+  };
+  for (Element& e : ladder.elements) {
+    const bool inductor = HoldsInductor(e.type);
+    const bool capacitor = HoldsCapacitor(e.type);
+    if (!inductor && !capacitor) continue;  // a resistor is taken as exact
+    e.value *= factor(inductor ? options.inductor_tolerance_percent : options.capacitor_tolerance_percent);
+    if (inductor && capacitor) e.capacitance_pf *= factor(options.capacitor_tolerance_percent);
   }
 }
 
 // What a Monte Carlo run needs of one ladder's figures: every one of them.
-[[nodiscard]] Status CheckFigures(const Figures& figures) {
-  if (!figures.cutoff_mhz || !figures.delay_variation_ns) {
-    return Fail("the response never falls 3 dB below its DC level");
+[[nodiscard]] Status CheckFigures(const Figures& figures, Shape shape) {
+  if (!figures.edges || !figures.delay_variation_ns) {
+    return Fail(std::string("the response never falls 3 dB below its ") +
+                (shape == Shape::LowPass ? "DC" : "pass") + " level");
   }
   if (!figures.step) return Fail("the step response cannot be measured");
   return {};
+}
+
+// The edges of `figures` (which has them) in order: lower, then upper.
+[[nodiscard]] std::vector<double> EdgeList(const Figures& figures) {
+  std::vector<double> edges;
+  if (figures.edges->lower_mhz) edges.push_back(*figures.edges->lower_mhz);
+  if (figures.edges->upper_mhz) edges.push_back(*figures.edges->upper_mhz);
+  return edges;
 }
 
 // Times of the step band taken together, a block at a time.
@@ -83,6 +97,7 @@ bool EvenlySpaced(std::span<const double> ns) {
 struct TrialModel {
   std::vector<detail::ChainElement> chain;
   StepResponse step;
+  bool low_pass;  // IsLowPassChain(chain)
 };
 
 // The 5–95 % bands over the trials' models at `mhz` and `ns`.
@@ -110,11 +125,14 @@ Expected<MonteCarloBands> Bands(const std::vector<TrialModel>& models, double r1
     std::size_t unbounded = count;  // the block's lowest frequency beyond the range of numbers
     for (std::size_t k = 0; k < trials; ++k) {
       for (std::size_t j = 0; j < std::min(count, unbounded); ++j) {
-        const detail::ChainPoint p = detail::EvaluateChain(models[k].chain, kTwoPi * mhz[first + j], r1, r2);
+        const detail::ChainPoint p = models[k].low_pass
+                                         ? detail::EvaluateChain<false>(models[k].chain, kTwoPi * mhz[first + j], r1, r2)
+                                         : detail::EvaluateChain(models[k].chain, kTwoPi * mhz[first + j], r1, r2);
         const std::size_t at = j * trials + k;
-        s21[at] = level(s21_numerator / p.den);
+        // A low-pass chain's scale is 1: its arithmetic stays as it always was.
+        s21[at] = level(p.scale == 1.0 ? s21_numerator / p.den : s21_numerator * p.scale / p.den);
         s11[at] = level(p.s11_numerator / p.den);
-        delay[at] = (p.dden / p.den).imag() * kNanosecondsPerMicrosecond;
+        delay[at] = ((p.dden / p.den).imag() - p.scale_slope) * kNanosecondsPerMicrosecond;
         if (!std::isfinite(delay[at]) || !std::isfinite(std::norm(p.den))) unbounded = j;
       }
     }
@@ -196,17 +214,35 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
     if (!std::isfinite(t)) return Fail("every time must be a finite number");
   }
 
-  // Every trial's passband grid runs from DC to the nominal cut-off.
-  CharacteriseOptions measure{std::nullopt, options.delay_points};
+  // Every trial's passband grid is the nominal ladder's.
+  const Shape shape = ShapeOf(nominal);
+  CharacteriseOptions measure{std::nullopt, options.delay_points, std::nullopt};
   Expected<Characterisation> ideal = Characterise(nominal, {}, {}, measure);
   if (!ideal) return tl::unexpected(ideal.error());
-  if (Status complete = CheckFigures(ideal->figures); !complete) return tl::unexpected(complete.error());
-  measure.passband_mhz = ideal->figures.cutoff_mhz;
+  if (Status complete = CheckFigures(ideal->figures, shape); !complete) return tl::unexpected(complete.error());
+  const BandEdges& nominal_edges = *ideal->figures.edges;
+  switch (nominal_edges.shape) {
+    case Shape::LowPass:
+      measure.passband_mhz = ideal->figures.cutoff_mhz;
+      break;
+    case Shape::HighPass:
+      measure.passband_from_mhz = nominal_edges.lower_mhz;
+      measure.passband_mhz = *nominal_edges.lower_mhz * 10;
+      break;
+    case Shape::BandPass:
+      measure.passband_from_mhz = nominal_edges.lower_mhz;
+      measure.passband_mhz = nominal_edges.upper_mhz;
+      break;
+    case Shape::BandStop:
+      measure.passband_mhz = nominal_edges.lower_mhz;
+      break;
+  }
+  const std::vector<double> nominal_list = EdgeList(ideal->figures);
 
   const bool banded = !mhz.empty() || !ns.empty();
   std::vector<TrialModel> models;
   if (banded) models.reserve(static_cast<std::size_t>(options.trials));
-  MonteCarloReport report{ideal->figures, {}, {}, {}, 0.0, {}, std::nullopt};
+  MonteCarloReport report{ideal->figures, {}, {}, {}, 0.0, {}, std::nullopt, std::nullopt, std::nullopt};
   report.trials.reserve(static_cast<std::size_t>(options.trials));
   LadderCircuit ladder = nominal;
   int passed = 0;
@@ -215,13 +251,22 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
     detail::Random random(options.random_state, static_cast<std::uint64_t>(trial));
     Draw(ladder, options, random);
     Expected<Characterisation> measured = Characterise(ladder, {}, {}, measure);
-    Status complete = measured ? CheckFigures(measured->figures) : Status(tl::unexpected(measured.error()));
+    Status complete = measured ? CheckFigures(measured->figures, shape) : Status(tl::unexpected(measured.error()));
     if (!complete) return Fail("trial " + std::to_string(trial) + ": ", complete.error());
     const Figures& figures = measured->figures;
     report.trials.push_back(figures);
-    const double off = std::abs(*figures.cutoff_mhz / *ideal->figures.cutoff_mhz - 1) * 100;
-    if (off <= options.cutoff_limit_percent) ++passed;
-    if (banded) models.push_back({detail::ChainElements(ladder), std::move(*measured->step)});
+    const std::vector<double> list = EdgeList(figures);
+    bool within = list.size() == nominal_list.size();
+    for (std::size_t k = 0; within && k < list.size(); ++k) {
+      const double off = std::abs(list[k] / nominal_list[k] - 1) * 100;
+      within = off <= options.cutoff_limit_percent;
+    }
+    if (within) ++passed;
+    if (banded) {
+      std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
+      const bool low_pass = detail::IsLowPassChain(chain);
+      models.push_back({std::move(chain), std::move(*measured->step), low_pass});
+    }
   }
   report.yield_percent = 100.0 * passed / options.trials;
 
@@ -230,7 +275,9 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
     for (std::size_t k = 0; k < column.size(); ++k) column[k] = field(report.trials[k]);
     return SpreadOf(column);
   };
-  report.cutoff_mhz = spread([](const Figures& f) { return *f.cutoff_mhz; });
+  if (nominal_edges.lower_mhz) report.lower_edge_mhz = spread([](const Figures& f) { return *f.edges->lower_mhz; });
+  if (nominal_edges.upper_mhz) report.upper_edge_mhz = spread([](const Figures& f) { return *f.edges->upper_mhz; });
+  report.cutoff_mhz = nominal_edges.shape == Shape::LowPass ? *report.upper_edge_mhz : *report.lower_edge_mhz;
   report.delay_variation_ns = spread([](const Figures& f) { return *f.delay_variation_ns; });
   report.overshoot_percent = spread([](const Figures& f) { return f.step->overshoot_percent; });
 

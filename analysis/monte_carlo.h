@@ -2,8 +2,9 @@
 #pragma once
 
 // Monte Carlo analysis of part tolerances: every inductance and capacitance
+// (both parts of an LC pair, each with its own draw; resistors stay exact)
 // is drawn around its nominal value, trial by trial; each trial is
-// characterised (characterise.h), and the spread of the cut-off, of the
+// characterised (characterise.h), and the spread of the band edges, of the
 // passband group-delay variation and of the step overshoot is reported,
 // with, when a plot wants it, the 5–95 % band of the curves from the same
 // trials.
@@ -39,10 +40,11 @@ struct MonteCarloOptions {
   int trials = 1000;                         // 1 .. kMaxTrials
   std::uint64_t random_state = 1;            // the same value gives the same trials
   // Frequencies at which the passband group delay is taken, equally spaced
-  // from DC to the nominal ladder's cut-off (both included); at least 2.
+  // over the nominal ladder's passband grid (characterise.h: from DC to the
+  // cut-off of a low-pass ladder), both ends included; at least 2.
   int delay_points = kDelayPoints;
-  // A trial passes when its cut-off lies within ± this many % of the
-  // nominal ladder's cut-off; > 0.
+  // A trial passes when each of its band edges (the cut-off of a low-pass
+  // ladder) lies within ± this many % of the nominal ladder's; > 0.
   double cutoff_limit_percent = 5.0;
 };
 
@@ -71,12 +73,14 @@ struct MonteCarloBands {
 
 struct MonteCarloReport {
   Figures nominal;                    // every figure there
-  Spread cutoff_mhz;
+  Spread cutoff_mhz;                  // of a low-pass ladder; else of its lower edge
   Spread delay_variation_ns;
   Spread overshoot_percent;
-  double yield_percent;               // trials within the cut-off limit, in %
+  double yield_percent;               // trials with every edge within the limit, in %
   std::vector<Figures> trials;        // in trial order, every figure there
   std::optional<MonteCarloBands> bands;  // when frequencies or times were given
+  std::optional<Spread> lower_edge_mhz;  // when the shape has one (BandEdges)
+  std::optional<Spread> upper_edge_mhz;  // likewise; a low-pass ladder's cut-off
 };
 
 // Success when `options` are usable, else what is wrong with them.
@@ -92,8 +96,8 @@ struct MonteCarloReport {
 // the report also holds the 5–95 % band of |S21|, |S11| and group delay at
 // `mhz` and of the step response at `ns` over the same trials; memory grows
 // with the trials, not with trials × points. Fails on a bad ladder or
-// options, or when the nominal ladder or a trial lacks a figure (no cut-off,
-// or a step response that does not settle).
+// options, or when the nominal ladder or a trial lacks a figure (no edge,
+// or a step response that does not settle), or a trial's shape differs.
 [[nodiscard]] Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
                                                        const MonteCarloOptions& options,
                                                        std::span<const double> mhz = {},

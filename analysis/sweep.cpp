@@ -72,6 +72,7 @@ Expected<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mh
   }
 
   const std::vector<detail::ChainElement> chain = detail::ChainElements(ladder);
+  const bool low_pass = detail::IsLowPassChain(chain);
   Response out;
   out.port1_ohms = r1;
   out.port2_ohms = r2;
@@ -87,15 +88,23 @@ Expected<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mh
     if (!(std::isfinite(f) && f >= 0)) {
       return Fail("every frequency must be a number of at least 0 MHz");
     }
-    const detail::ChainPoint p = detail::EvaluateChain(chain, kTwoPi * f, r1, r2);
-    const std::complex<double> s21 = s21_numerator / p.den;
-    // d(arg den)/dω = Im(den'/den), and arg S21 = −arg den.
-    const double delay = (p.dden / p.den).imag() * kNanosecondsPerMicrosecond;
+    const detail::ChainPoint p = low_pass ? detail::EvaluateChain<false>(chain, kTwoPi * f, r1, r2)
+                                          : detail::EvaluateChain(chain, kTwoPi * f, r1, r2);
+    std::complex<double> s21 = s21_numerator / p.den;
+    // d(arg den)/dω = Im(den'/den), and arg S21 = arg scale − arg den.
+    double delay = (p.dden / p.den).imag();
+    if (!low_pass) {
+      s21 *= p.scale;
+      delay -= p.scale_slope;
+    }
+    delay *= kNanosecondsPerMicrosecond;
     out.s21[k] = s21;
     out.s11[k] = p.s11_numerator / p.den;
     out.s22[k] = p.s22_numerator / p.den;
     out.group_delay_ns[k] = delay;
-    const bool finite = std::isfinite(std::norm(p.den)) && std::norm(s21) > 0 &&
+    // A transmission of exactly 0 is an arm that blocks at f, not an underflow.
+    const bool transmits = std::norm(s21) > 0 || p.scale == 0.0;
+    const bool finite = std::isfinite(std::norm(p.den)) && std::norm(p.den) > 0 && transmits &&
                         std::isfinite(std::norm(out.s11[k])) &&
                         std::isfinite(std::norm(out.s22[k])) && std::isfinite(delay);
     if (!finite) {

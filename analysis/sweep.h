@@ -33,7 +33,10 @@ struct SweepOptions {
 
 // The response of `ladder` at each frequency of `mhz` (each finite and ≥ 0,
 // in any order). The group delay is −d(arg S21)/dω from the derivative of the
-// chain product, not from differences. Fails on an invalid ladder or
+// chain product, not from differences. Where an arm blocks (a series
+// capacitor at DC, a lossless notch) S21 is exactly 0, S11 and S22 are their
+// limits there, and the group delay is that of the rest of the phase, whose
+// step of π at a notch has no slope. Fails on an invalid ladder or
 // reference, a bad frequency, or a response beyond the double range.
 [[nodiscard]] Expected<Response> Sweep(const LadderCircuit& ladder, std::span<const double> mhz,
                                      const SweepOptions& options = {});

@@ -30,6 +30,24 @@ void BM_Sweep1001(benchmark::State& state) {
 }
 BENCHMARK(BM_Sweep1001)->Unit(benchmark::kMicrosecond);
 
+// The same sweep of a band-pass ladder of nine LC pairs: the Bessel
+// ladder's inductors as series resonators and its capacitors as shunt tanks,
+// all tuned to 10 MHz.
+void BM_SweepBandPass1001(benchmark::State& state) {
+  LadderCircuit ladder = Order9(Family::Bessel);
+  const double w0 = 2 * 3.141592653589793 * 10;
+  for (Element& e : ladder.elements) {
+    if (e.type == ElementType::SeriesInductor) {
+      e = {ElementType::SeriesSeriesLC, e.value, std::nullopt, 0.0, 1e6 / (w0 * w0 * e.value)};
+    } else {
+      e = {ElementType::ShuntParallelLC, 1e6 / (w0 * w0 * e.value), std::nullopt, 0.0, e.value};
+    }
+  }
+  const std::vector<double> mhz = *LogMhz(0.1, 100, 1001);
+  for (auto _ : state) benchmark::DoNotOptimize(Sweep(ladder, mhz));
+}
+BENCHMARK(BM_SweepBandPass1001)->Unit(benchmark::kMicrosecond);
+
 // The model (eigen decomposition) and 1000 samples over 0..500 ns.
 void BM_Step1000(benchmark::State& state) {
   const LadderCircuit ladder = Order9(static_cast<Family>(state.range(0)));

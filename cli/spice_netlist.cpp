@@ -144,4 +144,93 @@ Expected<std::string> SpiceNetlist(const Design& design, Ladder ladder) {
   return out;
 }
 
+namespace {
+
+// One part on a path of an arm: its letter, its value in SI units and the
+// resistance in series with it (its Q or ESR), 0 for none.
+struct Part {
+  char letter;
+  double si;
+  double loss_ohms;
+};
+
+// The parts of `e` as one or two paths between the arm's ends: two for an LC
+// pair side by side, one otherwise (an LC pair in series is one path of two).
+std::vector<std::vector<Part>> Paths(const analysis::Element& e) {
+  using enum analysis::ElementType;
+  const Part inductor{'L', e.value * 1e-6, analysis::LossOhms(e)};
+  const Part capacitor{'C', (HoldsInductor(e.type) ? e.capacitance_pf : e.value) * 1e-12, e.esr_ohms};
+  switch (e.type) {
+    case SeriesInductor:
+    case ShuntInductor: return {{inductor}};
+    case SeriesCapacitor:
+    case ShuntCapacitor: return {{capacitor}};
+    case SeriesResistor:
+    case ShuntResistor: return {{Part{'R', e.value, 0.0}}};
+    case SeriesSeriesLC:
+    case ShuntSeriesLC: return {{inductor, capacitor}};
+    case SeriesParallelLC:
+    case ShuntParallelLC: return {{inductor}, {capacitor}};
+  }
+  return {};
+}
+
+}  // namespace
+
+Expected<std::string> SpiceNetlist(const analysis::LadderCircuit& ladder, double from_mhz,
+                                   double to_mhz, std::string_view title) {
+  if (Status valid = analysis::Validate(ladder); !valid) {
+    return Refuse(valid.error().message);
+  }
+  const double start = from_mhz * kHertzPerMegahertz;
+  const double stop = to_mhz * kHertzPerMegahertz;
+  if (!IsUsable(start) || !IsUsable(stop) || !(start < stop) || !std::isfinite(kTwoPi * stop)) {
+    return Refuse("its sweep from " + RoundTripText(from_mhz) + " to " + RoundTripText(to_mhz) +
+                  " MHz is not an increasing range of positive numbers");
+  }
+  int series_count = 0;
+  for (const analysis::Element& e : ladder.elements) series_count += IsSeriesArm(e.type);
+  const auto node_name = [&](int n) { return n == series_count + 1 ? std::string("out") : "n" + std::to_string(n); };
+
+  std::string out = "* " + (title.empty() ? std::string("vornel ladder") : AsciiText(std::string(title))) + "\n";
+  out += "V1 in 0 DC 0 AC 2\n";
+  out += "RS in n1 " + RoundTripText(ladder.source_ohms) + "\n";
+  int node = 1;
+  for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+    const analysis::Element& e = ladder.elements[k];
+    const std::string index = std::to_string(k + 1);
+    const bool series = IsSeriesArm(e.type);
+    const std::string from = node_name(node);
+    const std::string to = series ? node_name(node + 1) : "0";
+    int inner = 0;
+    for (const std::vector<Part>& path : Paths(e)) {
+      // Along the path: each part, then its loss, through inner nodes.
+      std::string at = from;
+      for (std::size_t p = 0; p < path.size(); ++p) {
+        const Part& part = path[p];
+        if (!IsUsable(part.si)) {
+          return Refuse("element " + index + " lies outside the double range in " +
+                        (part.letter == 'L' ? "henries" : part.letter == 'C' ? "farads" : "ohms"));
+        }
+        const bool last = p + 1 == path.size();
+        const std::string next_inner = "i" + index + "_" + std::to_string(++inner);
+        const std::string after = last && part.loss_ohms == 0 ? to : next_inner;
+        out += std::string(1, part.letter) + index + " " + at + " " + after + " " + RoundTripText(part.si) + "\n";
+        at = after;
+        if (part.loss_ohms > 0) {
+          const std::string loss_end = last ? to : "i" + index + "_" + std::to_string(++inner);
+          out += std::string(part.letter == 'L' ? "RQ" : "RE") + index + (path.size() > 1 ? std::string(1, part.letter) : "") +
+                 " " + at + " " + loss_end + " " + RoundTripText(part.loss_ohms) + "\n";
+          at = loss_end;
+        }
+      }
+    }
+    if (series) ++node;
+  }
+  out += "RL out 0 " + RoundTripText(ladder.load_ohms) + "\n";
+  out += ".ac dec 200 " + RoundTripText(start) + " " + RoundTripText(stop) + "\n";
+  out += ".end\n";
+  return out;
+}
+
 }  // namespace vornel::cli

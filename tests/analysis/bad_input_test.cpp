@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/band_edges.h"
 #include "analysis/cutoff.h"
 #include "analysis/characterise.h"
 #include "analysis/monte_carlo.h"
@@ -36,6 +37,7 @@ void ExpectRefused(const LadderCircuit& ladder, const std::string& words) {
   const double mhz[] = {1.0};
   EXPECT_EQ(Sweep(ladder, mhz).error(), refused);
   EXPECT_EQ(CutoffMhz(ladder).error(), refused);
+  EXPECT_EQ(EdgesMhz(ladder).error(), refused);
   EXPECT_EQ(StepResponse::Of(ladder).error(), refused);
   EXPECT_EQ(Characterise(ladder, mhz, {}).error(), refused);
   EXPECT_EQ(RunMonteCarlo(ladder, {}).error(), refused);
@@ -69,6 +71,16 @@ TEST(BadInputTest, LaddersThatCannotBeAnalysed) {
   cases.push_back({"negative ESR", with([](LadderCircuit& l) { l.elements[1].esr_ohms = -1; }), "ESR"});
   cases.push_back({"NaN ESR", with([](LadderCircuit& l) { l.elements[1].esr_ohms = kNan; }), "ESR"});
   cases.push_back({"ESR on an inductor", with([](LadderCircuit& l) { l.elements[0].esr_ohms = 1; }), "only a capacitor"});
+  const auto arm = [](Element e) { return LadderCircuit{50, 50, {e}}; };
+  cases.push_back({"LC pair without its capacitance", arm({SeriesParallelLC, 1, std::nullopt, 0, 0}), "element 1: the capacitance of the LC pair"});
+  cases.push_back({"LC pair with a NaN capacitance", arm({ShuntSeriesLC, 1, std::nullopt, 0, kNan}), "capacitance of the LC pair"});
+  cases.push_back({"second capacitance on a lone capacitor", arm({SeriesCapacitor, 100, std::nullopt, 0, 100}), "only an LC pair"});
+  cases.push_back({"zero resistance", arm({ShuntResistor, 0, std::nullopt}), "element 1: the resistance"});
+  cases.push_back({"Q on a resistor", arm({SeriesResistor, 10, InductorQ{50, 10}}), "only an inductor"});
+  cases.push_back({"Q on a series capacitor", arm({SeriesCapacitor, 10, InductorQ{50, 10}}), "only an inductor"});
+  cases.push_back({"ESR on a shunt inductor", arm({ShuntInductor, 1, std::nullopt, 1.0}), "only a capacitor"});
+  cases.push_back({"ESR on a resistor", arm({ShuntResistor, 10, std::nullopt, 1.0}), "only a capacitor"});
+  cases.push_back({"negative ESR in an LC pair", arm({SeriesSeriesLC, 1, std::nullopt, -1.0, 100}), "ESR"});
   cases.push_back({"loss beyond range", with([](LadderCircuit& l) { l.elements[0] = {SeriesInductor, 1e300, InductorQ{1e-300, 1e10}, 0}; }), "loss"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +100,7 @@ TEST(BadInputTest, AlternatingLadderValidatesItsValues) {
   const double bad[] = {1.0, 0.0};
   EXPECT_FALSE(AlternatingLadder(SeriesInductor, bad, 50, 50).has_value());
   EXPECT_FALSE(AlternatingLadder(SeriesInductor, {}, 50, 50).has_value());
+  EXPECT_FALSE(AlternatingLadder(SeriesCapacitor, good, 50, 50).has_value()) << "a low-pass ladder only";
 }
 
 TEST(BadInputTest, FrequencyRanges) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/band_edges.h"
 #include "analysis/cutoff.h"
 #include "analysis/monte_carlo.h"
 #include "design/plan_ladder.h"
@@ -257,6 +258,65 @@ TEST(MonteCarloTest, EvenlySpacedTimesGiveTheSameStepBand) {
     EXPECT_NEAR(bands.step_volts.p5[i], Percentile(volts, 0.05), 1e-12);
     EXPECT_NEAR(bands.step_volts.p95[i], Percentile(volts, 0.95), 1e-12);
   }
+}
+
+// A band-pass ladder of series resonators and shunt tanks (a Butterworth
+// third order between 9 and 11 MHz, with a resistor that stays exact): both
+// parts of each pair drawn apart, and a trial passes only with both edges
+// within the limit.
+TEST(MonteCarloTest, BandPassDrawsBothPartsOfEachPairAndHoldsBothEdges) {
+  const double w1 = 2 * std::numbers::pi * 9, w2 = 2 * std::numbers::pi * 11;
+  const double w0 = std::sqrt(w1 * w2), b = w2 - w1;
+  // Series L of g·R → L = g·R/B, C = B/(g·R·ω0²); shunt C of g/R → C = g/(R·B), L = B·R/(g·ω0²).
+  const auto series = [&](double g) {
+    return Element{ElementType::SeriesSeriesLC, g * 50 / b, std::nullopt, 0.0, 1e6 * b / (g * 50 * w0 * w0)};
+  };
+  const Element shunt{ElementType::ShuntParallelLC, b * 50 / (2 * w0 * w0), std::nullopt, 0.0, 1e6 * 2 / (50 * b)};
+  const LadderCircuit nominal{50, 50, {series(1), shunt, series(1), {ElementType::ShuntResistor, 1e5, std::nullopt}}};
+  MonteCarloOptions options = Options(3, Distribution::Uniform, 40);
+  options.cutoff_limit_percent = 0.5;
+  const MonteCarloReport r = *RunMonteCarlo(nominal, options);
+  ASSERT_TRUE(r.lower_edge_mhz && r.upper_edge_mhz);
+  std::vector<double> lowers, uppers;
+  int passed = 0;
+  for (int trial = 0; trial < options.trials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const LadderCircuit drawn = *TrialLadder(nominal, options, trial);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double l = drawn.elements[k].value / nominal.elements[k].value - 1;
+      const double c = drawn.elements[k].capacitance_pf / nominal.elements[k].capacitance_pf - 1;
+      EXPECT_LE(std::abs(l), 0.03);
+      EXPECT_LE(std::abs(c), 0.03);
+      EXPECT_NE(l, c) << "each part has its own draw";
+    }
+    EXPECT_EQ(drawn.elements[3], nominal.elements[3]);
+    const BandEdges edges = *EdgesMhz(drawn);
+    const Figures& t = r.trials[static_cast<std::size_t>(trial)];
+    EXPECT_EQ(t.edges, edges);
+    lowers.push_back(*edges.lower_mhz);
+    uppers.push_back(*edges.upper_mhz);
+    if (std::abs(*edges.lower_mhz / *r.nominal.edges->lower_mhz - 1) <= 0.005 &&
+        std::abs(*edges.upper_mhz / *r.nominal.edges->upper_mhz - 1) <= 0.005) {
+      ++passed;
+    }
+  }
+  EXPECT_EQ(r.yield_percent, 100.0 * passed / options.trials);
+  EXPECT_GT(r.yield_percent, 0);
+  EXPECT_LT(r.yield_percent, 100);
+  EXPECT_EQ(r.lower_edge_mhz->min, *std::min_element(lowers.begin(), lowers.end()));
+  EXPECT_EQ(r.upper_edge_mhz->max, *std::max_element(uppers.begin(), uppers.end()));
+  // At 0 % the bands close on the nominal sweep, DC (no transmission) included.
+  const std::vector<double> mhz = {0, 9, 10, 11, 30};
+  const MonteCarloBands closed = *RunMonteCarlo(nominal, Options(0, Distribution::Uniform, 5), mhz)->bands;
+  const Response sweep = *Sweep(nominal, mhz);
+  for (std::size_t k = 0; k < mhz.size(); ++k) {
+    EXPECT_NEAR(closed.s21_db.p95[k], Db(sweep.s21)[k], 1e-12);
+    EXPECT_NEAR(closed.group_delay_ns.p5[k], sweep.group_delay_ns[k], 1e-12 * std::abs(sweep.group_delay_ns[k]));
+  }
+  EXPECT_EQ(closed.s21_db.p5[0], kDbFloor);
+  // The 100 kΩ shunt moves the edges of 9 and 11 MHz by under 1e-5 of a part.
+  EXPECT_NEAR(*r.nominal.edges->lower_mhz, 9, 1e-3);
+  EXPECT_NEAR(*r.nominal.edges->upper_mhz, 11, 1e-3);
 }
 
 }  // namespace

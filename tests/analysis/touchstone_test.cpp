@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -38,12 +40,27 @@ TEST(TouchstoneTest, ScikitRfReadsBackTheLibrarySParameters) {
   const LadderCircuit bessel = *PlanLadder(*FindPlan(Family::Bessel, 5), Ladder::ShuntFirst, 10, 50, ValueSet::Ideal);
   LadderCircuit lossy = WithCapacitorEsr(WithInductorQ(bessel, 50, 10), 0.5);
   lossy.load_ohms = 75;
+  using enum ElementType;
+  // Top-C coupled resonators, which pass nothing at DC, and an elliptic
+  // low-pass whose series tank blocks at 1/(2π√(1 µH·100 pF)) = 15.915 MHz.
+  const LadderCircuit top_c{50, 75,
+                            {{SeriesCapacitor, 30, std::nullopt}, {ShuntParallelLC, 1.0, InductorQ{80, 10}, 0.0, 220},
+                             {SeriesCapacitor, 12, std::nullopt, 0.1}, {ShuntParallelLC, 1.0, std::nullopt, 0.0, 230},
+                             {SeriesCapacitor, 30, std::nullopt}}};
+  const LadderCircuit elliptic{50, 50,
+                               {{ShuntCapacitor, 300, std::nullopt}, {SeriesParallelLC, 1.0, std::nullopt, 0.0, 100},
+                                {ShuntCapacitor, 400, std::nullopt}, {ShuntSeriesLC, 0.5, std::nullopt, 0.0, 100},
+                                {SeriesInductor, 0.8, std::nullopt}, {ShuntCapacitor, 250, std::nullopt}}};
   const Case cases[] = {
       {"Bessel 5 between 50 ohms", bessel, {}},
       {"lossy, 50 to 75 ohms, referred to 50 ohms", lossy, {.reference_ohms = 50}},
+      {"top-C band-pass, referred to 50 ohms", top_c, {.reference_ohms = 50}},
+      {"elliptic with its notch", elliptic, {}},
   };
   std::vector<double> mhz = *LogMhz(0.1, 100, 301);
   mhz.insert(mhz.begin(), 0.0);
+  const double notch = 1 / (2 * std::numbers::pi * std::sqrt(1e-4));
+  mhz.insert(std::upper_bound(mhz.begin(), mhz.end(), notch), notch);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Response r = *Sweep(c.ladder, mhz, c.options);
