@@ -14,6 +14,7 @@
 #include "io/touchstone.h"
 #include "calc/number_text.h"
 #include "calc/plans.h"
+#include "cli/coupled_report.h"
 #include "cli/figure_of_response.h"
 #include "cli/response_analysis.h"
 #include "cli/response_formats.h"
@@ -698,6 +699,23 @@ Expected<std::string> TouchstoneFile(const Design& design, const ResponseAnalysi
   return io::TouchstoneText(chosen->result.sweep, comment);
 }
 
+// The netlist of a ladder with arms other than lone series inductors and
+// shunt capacitors (elliptic notches, band designs): the standard values
+// when `standard`, swept two decades either side of the band.
+Expected<std::string> ArmsNetlist(const Design& design, Ladder ladder, bool standard) {
+  const Expected<analysis::LadderCircuit> circuit =
+      ValueSetLadder(design, ladder, standard ? ValueSet::Standard : ValueSet::Ideal);
+  if (!circuit) return Fail("cannot write this design as a netlist: ", circuit.error());
+  const std::string title = "vornel-ladder: " + FamilyTitle(design.family, design.order) + " (synthesised), " +
+                            std::string(BandName(design.band)) + ", " + std::string(LadderName(ladder)) +
+                            " ladder, " + RoundTripText(design.lower_mhz) +
+                            (design.band == Band::BandPass || design.band == Band::BandStop
+                                 ? " to " + RoundTripText(design.upper_mhz)
+                                 : std::string()) +
+                            " MHz" + (standard ? ", standard values" : "");
+  return SpiceNetlist(*circuit, design.lower_mhz / 100, design.upper_mhz * 100, title);
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -851,6 +869,19 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
                                        options.coupled, options.resonator_uh, options.resonator_series});
   if (!designed) return failed(designed.error());
   Design& design = *designed;
+  if (design.coupled) {
+    // The ideal band-pass of the same prototype, which the coupled
+    // resonators approach to first order in the bandwidth.
+    const Expected<Design> ideal =
+        SynthesiseLadder(options.family, options.order, options.frequency, options.impedance, options.load,
+                         design.prototypes.front().ladder,
+                         {options.band, options.upper_edge_mhz, options.bandwidth_mhz, {}, {}, {}});
+    if (ideal) {
+      if (Expected<CoupledResonatorFigures::Check> check = CheckCoupledResonators(design, *ideal)) {
+        design.coupled->check = *check;
+      }
+    }
+  }
   if (options.series) AddStandardValues(design, *options.series);
 
   std::optional<Ladder> ladder = options.ladder;
@@ -869,11 +900,10 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
 
   RunResult result{kExitDone, {}, {}, {}};
   if (options.spice) {
-    if (std::any_of(design.elements.begin(), design.elements.end(),
-                    [](const DesignedElement& e) { return e.branch.has_value(); })) {
-      return failed(Error{ErrorKind::Usage, "--spice writes ladders of lone series inductors and shunt capacitors only"});
-    }
-    Expected<std::string> netlist = SpiceNetlist(design, *ladder);
+    Expected<std::string> netlist = std::any_of(design.elements.begin(), design.elements.end(),
+                                                [](const DesignedElement& e) { return e.branch.has_value(); })
+                                        ? ArmsNetlist(design, *ladder, options.series.has_value())
+                                        : SpiceNetlist(design, *ladder);
     if (!netlist) return failed(netlist.error());
     result.out = std::move(*netlist);
   } else if (!options.response.table) {

@@ -71,7 +71,16 @@ std::string CoupledLines(const CoupledResonatorFigures& c) {
   for (std::size_t i = 0; i < c.couplings.size(); ++i) {
     out += (i ? ", k" : " k") + std::to_string(i + 1) + std::to_string(i + 2) + " = " + ShortText(c.couplings[i]);
   }
-  return out + "; external Q: source " + ShortText(c.source_q) + ", load " + ShortText(c.load_q) + "\n";
+  out += "; external Q: source " + ShortText(c.source_q) + ", load " + ShortText(c.load_q) + "\n";
+  if (c.check) {
+    const auto percent = [](double p) { return (p >= 0 ? "+" : "") + ShortText(p) + " %"; };
+    out += "against the ideal band-pass: edges at " + ShortText(c.check->lower_mhz) + " and " +
+           ShortText(c.check->upper_mhz) + " MHz (" + percent(c.check->lower_error_percent) + " and " +
+           percent(c.check->upper_error_percent) + " of the bandwidth), centre " +
+           percent(c.check->centre_error_percent) + ", |S21| within " + ShortText(c.check->largest_difference_db) +
+           " dB of it between the edges\n";
+  }
+  return out;
 }
 
 // "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω; scaled by …":
@@ -190,6 +199,15 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
         {"couplings", c.couplings},
         {"source_q", c.source_q},
         {"load_q", c.load_q}};
+    if (c.check) {
+      json["coupled_resonator"]["against_ideal"] = {
+          {"lower_edge_mhz", c.check->lower_mhz},
+          {"upper_edge_mhz", c.check->upper_mhz},
+          {"lower_edge_error_percent", c.check->lower_error_percent},
+          {"upper_edge_error_percent", c.check->upper_error_percent},
+          {"centre_error_percent", c.check->centre_error_percent},
+          {"largest_s21_difference_db", c.check->largest_difference_db}};
+    }
   }
   json["scaling"] = ScalingStatement(design);
   json["band_edge_mhz"] = ScaledEdgeMhz(design);

@@ -132,6 +132,16 @@ struct CoupledResonatorFigures {
   std::vector<double> couplings;       // k(i,i+1)
   double source_q = 0;                 // Qe at the source
   double load_q = 0;                   // Qe at the load
+  // The realised ladder against the ideal transformed band-pass of the same
+  // prototype, when it was analysed.
+  struct Check {
+    double lower_mhz = 0, upper_mhz = 0;  // the realised edges, at the ideal one's edge level
+    double lower_error_percent = 0;       // (realised − asked) ÷ bandwidth × 100
+    double upper_error_percent = 0;
+    double centre_error_percent = 0;      // of √(f1·f2), likewise
+    double largest_difference_db = 0;     // of |S21| between the asked edges
+  };
+  std::optional<Check> check;
 };
 
 struct Design {

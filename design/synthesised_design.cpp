@@ -206,7 +206,8 @@ Expected<Design> TransformedDesign(Design design, const BandRequest& band, std::
                                              filter->fractional_bandwidth,
                                              filter->couplings,
                                              filter->source_q,
-                                             filter->load_q};
+                                             filter->load_q,
+                                             std::nullopt};
     return design;
   }
 
