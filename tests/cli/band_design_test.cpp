@@ -18,6 +18,7 @@
 
 #include "cli/designer.h"
 #include "tests/support/json.h"
+#include "tests/support/ngspice.h"
 #include "tests/support/text_lines.h"
 
 namespace vornel::cli {
@@ -226,6 +227,25 @@ TEST(BandDesignTest, CoupledResonatorsPassTheBandWithTheirDesignFigures) {
     EXPECT_NEAR(GainDb(arms, 50, 7.0), kHalfPowerDb, 0.5);
     EXPECT_NEAR(GainDb(arms, 50, 7.2), kHalfPowerDb, 0.5);
 
+    // The report against the ideal band-pass: its realised edges are where
+    // the printed ladder is at half power, its errors what they say, and the
+    // largest |S21| difference no less than at the centre and the edges,
+    // where the ideal is at 0 dB and half power.
+    const Json& check = Member(coupled, "against_ideal");
+    ASSERT_TRUE(check.is_object()) << json_run.out;
+    const double lower = Member(check, "lower_edge_mhz").get<double>();
+    const double upper = Member(check, "upper_edge_mhz").get<double>();
+    EXPECT_NEAR(GainDb(arms, 50, lower), kHalfPowerDb, 1e-6);
+    EXPECT_NEAR(GainDb(arms, 50, upper), kHalfPowerDb, 1e-6);
+    EXPECT_NEAR(Member(check, "lower_edge_error_percent").get<double>(), (lower - 7.0) / 0.2 * 100, 1e-6);
+    EXPECT_NEAR(Member(check, "upper_edge_error_percent").get<double>(), (upper - 7.2) / 0.2 * 100, 1e-6);
+    EXPECT_NEAR(Member(check, "centre_error_percent").get<double>(),
+                (std::sqrt(lower * upper) - 7.0992957397195395) / 0.2 * 100, 1e-6);
+    const double largest = Member(check, "largest_s21_difference_db").get<double>();
+    EXPECT_GE(largest + 1e-9, std::abs(GainDb(arms, 50, 7.0) - kHalfPowerDb));
+    EXPECT_GE(largest + 1e-9, std::abs(GainDb(arms, 50, 7.2) - kHalfPowerDb));
+    EXPECT_LT(largest, 1.0);
+
     args = base;
     const RunResult table = Designer(args);
     ASSERT_EQ(table.status, kExitDone) << table.err;
@@ -234,6 +254,49 @@ TEST(BandDesignTest, CoupledResonatorsPassTheBandWithTheirDesignFigures) {
                              "load 35.4965"),
               std::string::npos)
         << table.out;
+    EXPECT_NE(table.out.find("against the ideal band-pass: edges at "), std::string::npos) << table.out;
+  }
+}
+
+// The netlists of band designs in ngspice: equal ends, so the pass band
+// reads 0 dB at the load and each edge its family's level.
+TEST(BandDesignTest, NetlistsShowTheEdgesInNgspice) {
+  const struct {
+    std::vector<std::string_view> args;
+    double lower, upper;  // MHz
+    double edge_db;
+  } cases[] = {
+      {{"chebyshev", "5", "3.5", "50", "--band", "highpass", "--ripple", "0.5"}, 3.5, 3.5, -0.5},
+      {{"butterworth", "4", "10", "50", "--band", "bandpass", "--upper-edge", "12", "--ladder", "shunt-first"},
+       10, 12, kHalfPowerDb},
+      {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--band", "bandstop", "--upper-edge",
+        "12"},
+       10, 12, -0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args[5]));
+    std::vector<std::string_view> args = c.args;
+    args.push_back("--spice");
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const vornel::testing::TempDir dir;
+    const std::string data = dir.File("edges.txt");
+    // Three points (ngspice's "lin 2" gives one), the ends at the edges; a
+    // high-pass's edge and twice it, in its pass band, where the loss stays
+    // within the edge's.
+    const bool high_pass = c.lower == c.upper;
+    const std::string commands = "ac lin 3 " + std::to_string(c.lower * 1e6) + " " +
+                                 std::to_string(c.upper * 1e6 * (high_pass ? 2 : 1)) +
+                                 "\nset wr_singlescale\nwrdata " + data + " vdb(out)\n";
+    ASSERT_TRUE(vornel::testing::RunNgspice(vornel::testing::WithControl(run.out, commands), dir)) << run.out;
+    const auto rows = vornel::testing::WrdataRows(data, 2);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_NEAR(rows[0][1], c.edge_db, 1e-4) << rows[0][0];
+    if (high_pass) {
+      EXPECT_GE(rows[2][1], c.edge_db - 1e-4) << rows[2][0];
+    } else {
+      EXPECT_NEAR(rows[2][1], c.edge_db, 1e-4) << rows[2][0];
+    }
   }
 }
 
