@@ -416,8 +416,8 @@ constexpr OptionRow kOptionRows[] = {
    "the Monte Carlo spread when a tolerance is\ngiven, and |S21|, |S11| (dB, degrees) and the\n"
    "group delay (ns) at each frequency; the sets\nare the ideal values, the shown texts read\n"
    "back, and with --standard the standard values", SetResponseTable},
-  {"--start",    '\0', "MHZ", "lowest frequency of the response (default f/100)", SetStart},
-  {"--stop",     '\0', "MHZ", "highest frequency (default 10 × f)", SetStop},
+  {"--start",    '\0', "MHZ", "lowest frequency of the response (default f/100,\na band's lower edge/100)", SetStart},
+  {"--stop",     '\0', "MHZ", "highest frequency (default 10 × f, 10 × a\nband's upper edge)", SetStop},
   {"--points",   '\0', "N", "number of frequencies (default 201)", SetPoints},
   {"--linear",   '\0', "", "space them evenly (default: evenly in log scale)", SetLinear},
   {"--plot",     '\0', "FILE.svg|FILE.png",
