@@ -300,6 +300,39 @@ TEST(BandDesignTest, NetlistsShowTheEdgesInNgspice) {
   }
 }
 
+// --response on band designs: each set's edges are the asked ones, and Monte
+// Carlo spreads them.
+TEST(BandDesignTest, ResponseFindsTheAskedEdges) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::optional<double> lower, upper;  // MHz: the edges the response must find
+  } cases[] = {
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12"}, 10, 12},
+      {{"legendre", "4", "10", "50", "--band", "highpass"}, 10, std::nullopt},
+      {{"butterworth", "5", "10", "50", "--band", "bandstop", "--upper-edge", "12"}, 10, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args[5]));
+    std::vector<std::string_view> args = c.args;
+    args.insert(args.end(), {"--response", "--format", "json", "--tolerance", "2", "--trials", "20"});
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const std::optional<Json> read = ParseJson(run.out);
+    ASSERT_TRUE(read.has_value());
+    const Json& ideal = Member(*read, "sets")[0];
+    EXPECT_NEAR(Member(ideal, "lower_edge_mhz").get<double>(), *c.lower, 1e-9);
+    if (c.upper) {
+      EXPECT_NEAR(Member(ideal, "upper_edge_mhz").get<double>(), *c.upper, 1e-9);
+    } else {
+      EXPECT_TRUE(Member(ideal, "upper_edge_mhz").is_null());
+    }
+    const Json& mc = Member(Member(*read, "monte_carlo"), "lower_edge_mhz");
+    ASSERT_TRUE(mc.is_object()) << run.out;
+    EXPECT_LE(Member(mc, "min").get<double>(), *c.lower * 1.0001);
+    EXPECT_GE(Member(mc, "max").get<double>(), *c.lower * 0.9999);
+  }
+}
+
 TEST(BandDesignTest, StandardValuesAreGivenForBandDesigns) {
   const RunResult run = Designer({"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12",
                                   "--standard", "E12", "--format", "csv"});
