@@ -113,7 +113,10 @@ std::string DesignName(const Design& design, Ladder ladder) {
     return std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandName(design.plan->button) + ")";
   }
-  if (design.synthesised) return FamilyTitle(design.family, design.order) + ", synthesised";
+  if (design.synthesised) {
+    return FamilyTitle(design.family, design.order) + ", synthesised" +
+           (design.band == Band::LowPass ? "" : ", " + std::string(BandName(design.band)));
+  }
   return "a ladder of " + std::to_string(LadderElements(design, ladder).size()) + " elements";
 }
 

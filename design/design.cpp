@@ -251,7 +251,7 @@ std::string ScalingStatement(const Design& design) {
   }
   if (design.band != Band::LowPass) {
     // The prototype's edge lands on both edges of the band.
-    return "scaled by ω = 2π × f, " + std::string(edge) + " at " + RoundTripText(design.lower_mhz) + " and " +
+    return "scaled by ω = 2π × f, " + std::string(edge) + "s at " + RoundTripText(design.lower_mhz) + " and " +
            RoundTripText(design.upper_mhz) + " MHz";
   }
   const bool window = ScalingOf(design.family) == synthesis::Scaling::Window;
