@@ -14,6 +14,7 @@
 #include "io/touchstone.h"
 #include "calc/number_text.h"
 #include "calc/plans.h"
+#include "cli/coupled_report.h"
 #include "cli/figure_of_response.h"
 #include "cli/response_analysis.h"
 #include "cli/response_formats.h"
@@ -189,6 +190,44 @@ Status SetEvenType(Options& options, std::string_view value) {
   return {};
 }
 
+Status SetBand(Options& options, std::string_view value) {
+  const std::optional<Band> band = BandFromName(value);
+  if (!band) return UsageError("unknown band " + QuotedText(value) + ": lowpass, highpass, bandpass or bandstop");
+  options.band = *band;
+  return {};
+}
+
+Status SetUpperEdge(Options& options, std::string_view value) {
+  return SetNumber(options.upper_edge_mhz, value, "--upper-edge", "a frequency above FREQ_MHZ in MHz", Positive);
+}
+
+Status SetBandwidth(Options& options, std::string_view value) {
+  return SetNumber(options.bandwidth_mhz, value, "--bandwidth", "a width above 0 MHz", Positive);
+}
+
+Status SetCoupledResonator(Options& options, std::string_view value) {
+  if (value == "series") {
+    options.coupled = synthesis::EndCoupling::SeriesCapacitor;
+  } else if (value == "tapped") {
+    options.coupled = synthesis::EndCoupling::TappedCapacitor;
+  } else {
+    return UsageError("unknown coupled resonator ends " + QuotedText(value) + ": series or tapped");
+  }
+  return {};
+}
+
+// An inductance in µH, or a series to pick one from.
+Status SetResonatorInductance(Options& options, std::string_view value) {
+  if (const std::optional<Series> series = SeriesFromName(value)) {
+    options.resonator_series = series;
+    options.resonator_uh.reset();
+    return {};
+  }
+  options.resonator_series.reset();
+  return SetNumber(options.resonator_uh, value, "--resonator-inductance", "an inductance above 0 µH, or E12, E24 or E96",
+                   Positive);
+}
+
 Status SetResponseTable(Options& options, std::string_view) {
   options.response.table = true;
   return {};
@@ -347,6 +386,21 @@ constexpr OptionRow kOptionRows[] = {
    "elliptic at even orders: type c (default),\nlossless at DC with equal ends, or type b, the\n"
    "ripple's loss at DC, for unequal ends",
    SetEvenType},
+  {"--band",     '\0', "lowpass|highpass|bandpass|bandstop",
+   "the band (default lowpass): highpass has its\nedge at FREQ_MHZ; bandpass and bandstop their\n"
+   "lower edge at FREQ_MHZ and the upper one at\n--upper-edge, or their centre f0 at FREQ_MHZ\n"
+   "and the width f2 − f1 = --bandwidth, with\nf1·f2 = f0²; every family, scaled by ω = 2π × f\n"
+   "so that the prototype's edge lies exactly on\nthe band's edges", SetBand},
+  {"--upper-edge", '\0', "MHZ", "bandpass and bandstop: the upper edge in MHz,\nabove FREQ_MHZ", SetUpperEdge},
+  {"--bandwidth", '\0', "MHZ", "bandpass and bandstop: the width in MHz, with\nFREQ_MHZ the centre", SetBandwidth},
+  {"--coupled-resonator", '\0', "series|tapped",
+   "bandpass, all-pole families: the top-C coupled\nresonator filter instead, parallel LC\n"
+   "resonators coupled by series capacitors, its\nends matched by a series capacitor or a\n"
+   "tapped capacitor divider; good for narrow\nbands (its couplings hold at the centre only)", SetCoupledResonator},
+  {"--resonator-inductance", '\0', "UH|E12|E24|E96",
+   "the inductance of every resonator in µH, or\nthe series value nearest to RS ÷ ω0, whose\n"
+   "reactance at the centre equals the source:\neach end then steps RS up by its Qe alone,\n"
+   "possible for any band narrower than g1 × f0\n(default E12)", SetResonatorInductance},
   {"--standard", '\0', "E12|E24|E96", "add each element's nearest standard value", SetStandard},
   {"--spice",    '\0', "",
    "print a SPICE netlist of one ladder instead (the\n"
@@ -362,8 +416,8 @@ constexpr OptionRow kOptionRows[] = {
    "the Monte Carlo spread when a tolerance is\ngiven, and |S21|, |S11| (dB, degrees) and the\n"
    "group delay (ns) at each frequency; the sets\nare the ideal values, the shown texts read\n"
    "back, and with --standard the standard values", SetResponseTable},
-  {"--start",    '\0', "MHZ", "lowest frequency of the response (default f/100)", SetStart},
-  {"--stop",     '\0', "MHZ", "highest frequency (default 10 × f)", SetStop},
+  {"--start",    '\0', "MHZ", "lowest frequency of the response (default f/100,\na band's lower edge/100)", SetStart},
+  {"--stop",     '\0', "MHZ", "highest frequency (default 10 × f, 10 × a\nband's upper edge)", SetStop},
   {"--points",   '\0', "N", "number of frequencies (default 201)", SetPoints},
   {"--linear",   '\0', "", "space them evenly (default: evenly in log scale)", SetLinear},
   {"--plot",     '\0', "FILE.svg|FILE.png",
@@ -436,6 +490,35 @@ Status CheckResponseOptions(const Options& options) {
     if (extension != ".s2p") {
       return UsageError("the Touchstone file " + QuotedText(*r.touchstone_path) + " must end in .s2p");
     }
+  }
+  return {};
+}
+
+// Success when the band options go together and with `family`, else what
+// is wrong.
+Status CheckBandOptions(const Options& options, FamilyKind family) {
+  const bool two_edges = options.band == Band::BandPass || options.band == Band::BandStop;
+  if (!two_edges && (options.upper_edge_mhz || options.bandwidth_mhz)) {
+    return UsageError(std::string(options.upper_edge_mhz ? "--upper-edge" : "--bandwidth") +
+                      " is for --band bandpass and bandstop only");
+  }
+  if (options.upper_edge_mhz && options.bandwidth_mhz) {
+    return UsageError("--upper-edge and --bandwidth exclude each other");
+  }
+  if (two_edges && !options.upper_edge_mhz && !options.bandwidth_mhz) {
+    return UsageError("--band " + std::string(BandName(options.band)) + " needs --upper-edge MHZ or --bandwidth MHZ");
+  }
+  if (options.coupled && options.band != Band::BandPass) {
+    return UsageError("--coupled-resonator is for --band bandpass only");
+  }
+  if ((options.resonator_uh || options.resonator_series) && !options.coupled) {
+    return UsageError("--resonator-inductance needs --coupled-resonator");
+  }
+  if (options.coupled && family == FamilyKind::Elliptic) {
+    return UsageError("--coupled-resonator needs an all-pole family, not elliptic");
+  }
+  if (options.coupled && options.ladder) {
+    return UsageError("--coupled-resonator makes one form: leave out --ladder");
   }
   return {};
 }
@@ -568,6 +651,10 @@ Expected<Options> ParseArguments(std::span<const std::string_view> args) {
     }
     options.family = *family;
   }
+  if (Status band = CheckBandOptions(options, *family); !band) return tl::unexpected(band.error());
+  if (options.band != Band::LowPass && options.stopband_edge_mhz) {
+    return UsageError("--stopband-edge is for lowpass only: give --stopband-db");
+  }
   options.order = *order;
   // A window button makes the design when its family has buttons and its
   // ends are equal; any other design is synthesised, and what it can realise
@@ -575,7 +662,7 @@ Expected<Options> ParseArguments(std::span<const std::string_view> args) {
   const std::optional<double> source = NumericValue(operands[3]);
   const bool equal_ends = !options.load || (source && *source == *options.load);
   const std::optional<Family> window = WindowFamily(*family);
-  options.plan = equal_ends && window ? FindPlan(*window, *order) : nullptr;
+  options.plan = equal_ends && window && options.band == Band::LowPass ? FindPlan(*window, *order) : nullptr;
   if (options.plan && options.ladder && !Fills(options.plan->ladders, *options.ladder)) {
     return UsageError("this button does not fill the " + std::string(LadderName(*options.ladder)) +
                 " ladder");
@@ -612,13 +699,31 @@ Expected<std::string> TouchstoneFile(const Design& design, const ResponseAnalysi
   return io::TouchstoneText(chosen->result.sweep, comment);
 }
 
+// The netlist of a ladder with arms other than lone series inductors and
+// shunt capacitors (elliptic notches, band designs): the standard values
+// when `standard`, swept two decades either side of the band.
+Expected<std::string> ArmsNetlist(const Design& design, Ladder ladder, bool standard) {
+  const Expected<analysis::LadderCircuit> circuit =
+      ValueSetLadder(design, ladder, standard ? ValueSet::Standard : ValueSet::Ideal);
+  if (!circuit) return Fail("cannot write this design as a netlist: ", circuit.error());
+  const std::string title = "vornel-ladder: " + FamilyTitle(design.family, design.order) + " (synthesised), " +
+                            std::string(BandName(design.band)) + ", " + std::string(LadderName(ladder)) +
+                            " ladder, " + RoundTripText(design.lower_mhz) +
+                            (design.band == Band::BandPass || design.band == Band::BandStop
+                                 ? " to " + RoundTripText(design.upper_mhz)
+                                 : std::string()) +
+                            " MHz" + (standard ? ", standard values" : "");
+  return SpiceNetlist(*circuit, design.lower_mhz / 100, design.upper_mhz * 100, title);
+}
+
 }  // namespace
 
 std::string HelpText() {
   std::string text = std::string(kUsageLine) +
                      R"(
-Designs an LC low-pass ladder and prints, for each ladder form, every element:
-L or C and its exact value in µH or pF. Bessel, Gaussian and constant-k
+Designs an LC low-pass ladder (or with --band a high-pass, band-pass or
+band-stop one) and prints, for each ladder form, every element: L or C and
+its exact value in µH or pF. Bessel, Gaussian and constant-k
 orders 2 to 9 with equal ends are the window's buttons: their values come from
 the window's tables, and each element also names the box that shows it in the
 window and the text shown there. Every other design is synthesised, says so,
@@ -668,6 +773,20 @@ and plot say which scaling they used; the CSV files hold the columns alone.
 An even-order Chebyshev response peaks above its DC level, so it needs unequal
 ends: the refusal names the ratios RL/RS that realise it.
 
+With --band highpass, bandpass or bandstop the low-pass prototype of either
+ladder is transformed: s → ωc/s for the high-pass, s → (s² + ω0²)/(B·s) for
+the band-pass and s → B·s/(s² + ω0²) for the band-stop (ω0 = √(ω1·ω2),
+B = ω2 − ω1), so that |S21| at each edge is the prototype's at its edge:
+−3.0103 dB for the half-power families (Bessel and Gaussian too, whose
+prototypes have their half-power point at 1 rad/s), the ripple for chebyshev
+and elliptic, the image cut-off for constant-k. Every family is then scaled
+with ω = 2π × f, the window's f × 6.28 being kept for low-pass designs only.
+Inductors become series or parallel LC pairs, capacitors the other; an
+elliptic notch arm becomes two notch arms. With --coupled-resonator a
+band-pass is realised instead as top-C coupled resonators, from the
+prototype's coupling coefficients k and external Q's; the table's header
+names them, C0 and L.
+
 Which ladder realises which load: the series-first ladder any RL ≥ RS, the
 shunt-first one any RL ≤ RS, and at odd orders each also the other side (as
 the mirror image of the other's design). Both are printed when both realise it.
@@ -709,7 +828,8 @@ the asked form or that cannot be analysed, or output not writable; 2 usage
 error, including FREQ_MHZ or IMPEDANCE_OHMS out of range, an order, a
 ratio RL/RS or a ripple out of range, a constant-k design with unequal ends,
 an even-order chebyshev design whose ratio cannot carry its peak, a ladder
-that cannot realise the ratio, and a plot or Touchstone file in a folder that
+that cannot realise the ratio, band edges out of order, coupled resonators
+that cannot be realised (the message names the resonator), and a plot or Touchstone file in a folder that
 cannot take it. Nothing goes to standard output unless the status is 0. Files
 are written under temporary names and renamed only once standard output is
 written too: a run that fails keeps none of them.
@@ -744,9 +864,24 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
   Expected<Design> designed =
       options.plan ? DesignLadder(*options.plan, options.frequency, options.impedance)
                    : SynthesiseLadder(options.family, options.order, options.frequency,
-                                      options.impedance, options.load, options.ladder);
+                                      options.impedance, options.load, options.ladder,
+                                      {options.band, options.upper_edge_mhz, options.bandwidth_mhz,
+                                       options.coupled, options.resonator_uh, options.resonator_series});
   if (!designed) return failed(designed.error());
   Design& design = *designed;
+  if (design.coupled) {
+    // The ideal band-pass of the same prototype, which the coupled
+    // resonators approach to first order in the bandwidth.
+    const Expected<Design> ideal =
+        SynthesiseLadder(options.family, options.order, options.frequency, options.impedance, options.load,
+                         design.prototypes.front().ladder,
+                         {options.band, options.upper_edge_mhz, options.bandwidth_mhz, {}, {}, {}});
+    if (ideal) {
+      if (Expected<CoupledResonatorFigures::Check> check = CheckCoupledResonators(design, *ideal)) {
+        design.coupled->check = *check;
+      }
+    }
+  }
   if (options.series) AddStandardValues(design, *options.series);
 
   std::optional<Ladder> ladder = options.ladder;
@@ -765,11 +900,10 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
 
   RunResult result{kExitDone, {}, {}, {}};
   if (options.spice) {
-    if (std::any_of(design.elements.begin(), design.elements.end(),
-                    [](const DesignedElement& e) { return e.branch.has_value(); })) {
-      return failed(Error{ErrorKind::Usage, "--spice writes ladders of lone series inductors and shunt capacitors only"});
-    }
-    Expected<std::string> netlist = SpiceNetlist(design, *ladder);
+    Expected<std::string> netlist = std::any_of(design.elements.begin(), design.elements.end(),
+                                                [](const DesignedElement& e) { return e.branch.has_value(); })
+                                        ? ArmsNetlist(design, *ladder, options.series.has_value())
+                                        : SpiceNetlist(design, *ladder);
     if (!netlist) return failed(netlist.error());
     result.out = std::move(*netlist);
   } else if (!options.response.table) {

@@ -47,6 +47,12 @@ struct Options {
   std::optional<double> stopband_db;        // --stopband-db: elliptic only
   std::optional<double> stopband_edge_mhz;  // --stopband-edge: elliptic only
   std::optional<synthesis::EvenType> even_type;  // --even-type: elliptic only
+  Band band = Band::LowPass;                   // --band
+  std::optional<double> upper_edge_mhz;        // --upper-edge: band-pass and band-stop
+  std::optional<double> bandwidth_mhz;         // --bandwidth: band-pass and band-stop
+  std::optional<synthesis::EndCoupling> coupled;  // --coupled-resonator: band-pass only
+  std::optional<double> resonator_uh;          // --resonator-inductance in µH
+  std::optional<Series> resonator_series;      // --resonator-inductance E12|E24|E96
   Format format = Format::Table;
   bool format_given = false;  // --format was given, even as table
   bool spice = false;

@@ -45,14 +45,51 @@ std::string CommandText(const Design& design) {
   return design.plan ? CommandName(design.plan->button) : "";
 }
 
+// "10 MHz, " for a low-pass, "high-pass 10 MHz, ", "band-pass 7 to 7.2 MHz
+// (centre 7.09965 MHz, bandwidth 0.2 MHz), ", "top-C coupled resonator
+// band-pass …".
+std::string BandText(const Design& design) {
+  switch (design.band) {
+    case Band::LowPass: return RoundTripText(design.frequency) + " MHz, ";
+    case Band::HighPass: return "high-pass " + RoundTripText(design.lower_mhz) + " MHz, ";
+    case Band::BandPass:
+    case Band::BandStop: break;
+  }
+  return std::string(design.coupled ? "top-C coupled resonator " : "") +
+         (design.band == Band::BandPass ? "band-pass " : "band-stop ") + RoundTripText(design.lower_mhz) +
+         " to " + RoundTripText(design.upper_mhz) + " MHz (centre " + ShortText(CentreMhz(design)) +
+         " MHz, bandwidth " + ShortText(BandwidthMhz(design)) + " MHz), ";
+}
+
+// The coupled resonators' design quantities, one line each.
+std::string CoupledLines(const CoupledResonatorFigures& c) {
+  std::string out = std::string(c.ends == synthesis::EndCoupling::SeriesCapacitor ? "series-capacitor" : "tapped-capacitor") +
+                    " ends; L = " + ShortText(c.inductance_uh) + " µH every resonator, C0 = 1/(ω0²·L) = " +
+                    ShortText(c.resonator_capacitance_pf) + " pF, fractional bandwidth " +
+                    ShortText(c.fractional_bandwidth) + "\n";
+  out += "couplings k:";
+  for (std::size_t i = 0; i < c.couplings.size(); ++i) {
+    out += (i ? ", k" : " k") + std::to_string(i + 1) + std::to_string(i + 2) + " = " + ShortText(c.couplings[i]);
+  }
+  out += "; external Q: source " + ShortText(c.source_q) + ", load " + ShortText(c.load_q) + "\n";
+  if (c.check) {
+    const auto percent = [](double p) { return (p >= 0 ? "+" : "") + ShortText(p) + " %"; };
+    out += "against the ideal band-pass: edges at " + ShortText(c.check->lower_mhz) + " and " +
+           ShortText(c.check->upper_mhz) + " MHz (" + percent(c.check->lower_error_percent) + " and " +
+           percent(c.check->upper_error_percent) + " of the bandwidth), centre " +
+           percent(c.check->centre_error_percent) + ", |S21| within " + ShortText(c.check->largest_difference_db) +
+           " dB of it between the edges\n";
+  }
+  return out;
+}
+
 // "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω; scaled by …":
 // the ends are named apart only when they differ.
 std::string SynthesisedTitle(const Design& design) {
-  std::string title = FamilyTitle(design.family, design.order) + ", synthesised, " +
-                      RoundTripText(design.frequency) + " MHz, " +
+  std::string title = FamilyTitle(design.family, design.order) + ", synthesised, " + BandText(design) +
                       RoundTripText(design.impedance) + " Ω";
   if (design.load_ohms) title += " into " + RoundTripText(*design.load_ohms) + " Ω";
-  return title + "; " + ScalingStatement(design) + "\n";
+  return title + "; " + ScalingStatement(design) + "\n" + (design.coupled ? CoupledLines(*design.coupled) : "");
 }
 
 }  // namespace
@@ -145,6 +182,33 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
     json["button"] = CommandText(design);
   }
   json["frequency_mhz"] = design.frequency;
+  json["band"] = BandName(design.band);
+  if (design.band == Band::BandPass || design.band == Band::BandStop) {
+    json["lower_edge_mhz"] = design.lower_mhz;
+    json["upper_edge_mhz"] = design.upper_mhz;
+    json["centre_mhz"] = CentreMhz(design);
+    json["bandwidth_mhz"] = BandwidthMhz(design);
+  }
+  if (design.coupled) {
+    const CoupledResonatorFigures& c = *design.coupled;
+    json["coupled_resonator"] = {
+        {"ends", c.ends == synthesis::EndCoupling::SeriesCapacitor ? "series" : "tapped"},
+        {"inductance_uh", c.inductance_uh},
+        {"resonator_capacitance_pf", c.resonator_capacitance_pf},
+        {"fractional_bandwidth", c.fractional_bandwidth},
+        {"couplings", c.couplings},
+        {"source_q", c.source_q},
+        {"load_q", c.load_q}};
+    if (c.check) {
+      json["coupled_resonator"]["against_ideal"] = {
+          {"lower_edge_mhz", c.check->lower_mhz},
+          {"upper_edge_mhz", c.check->upper_mhz},
+          {"lower_edge_error_percent", c.check->lower_error_percent},
+          {"upper_edge_error_percent", c.check->upper_error_percent},
+          {"centre_error_percent", c.check->centre_error_percent},
+          {"largest_s21_difference_db", c.check->largest_difference_db}};
+    }
+  }
   json["scaling"] = ScalingStatement(design);
   json["band_edge_mhz"] = ScaledEdgeMhz(design);
   json["impedance_ohms"] = design.impedance;

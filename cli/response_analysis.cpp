@@ -105,8 +105,12 @@ Expected<LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder, Valu
 }
 
 Expected<std::vector<double>> SweepMhz(const Design& design, const ResponseOptions& options) {
-  const double start = options.start_mhz.value_or(RoundedToDigits(design.frequency / 100, kFrequencyDigits));
-  const double stop = options.stop_mhz.value_or(RoundedToDigits(design.frequency * 10, kFrequencyDigits));
+  // A band design's sweep spans both its edges.
+  const bool band = design.band != Band::LowPass;
+  const double start = options.start_mhz.value_or(
+      RoundedToDigits((band ? design.lower_mhz : design.frequency) / 100, kFrequencyDigits));
+  const double stop =
+      options.stop_mhz.value_or(RoundedToDigits((band ? design.upper_mhz : design.frequency) * 10, kFrequencyDigits));
   if (!(start < stop)) {
     return Fail("the sweep's start (" + ShortText(start) + " MHz" +
                     (options.start_mhz ? "" : ", f/100") + ") is not below its stop (" +
@@ -166,8 +170,10 @@ Expected<ResponseAnalysis> AnalyseResponse(const Design& design, Ladder ladder,
     if (options.q_mhz) {
       q_mhz = *options.q_mhz;
     } else {
-      // The Q is stated at the lossless ideal ladder's own cut-off.
-      const Expected<double> cutoff = analysis::CutoffMhz(*ideal);
+      // The Q is stated at the lossless ideal ladder's own cut-off, or a
+      // band design's asked centre (a high-pass's edge).
+      const Expected<double> cutoff = design.band != Band::LowPass ? Expected<double>(CentreMhz(design))
+                                                                   : analysis::CutoffMhz(*ideal);
       if (!cutoff) return Fail("cannot find the cut-off to take the Q at: ", cutoff.error());
       q_mhz = *cutoff;
     }

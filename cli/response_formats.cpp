@@ -29,6 +29,13 @@ bool ConstantK(const Design& design) {
 // point, named apart from its image cut-off.
 std::string CutoffName(const Design& design) { return ConstantK(design) ? "half-power" : "cut-off"; }
 
+// A high-pass, band-pass or band-stop design: its figures are its
+// half-power edges, not a low-pass cut-off.
+bool BandDesign(const Design& design) { return design.band != Band::LowPass; }
+
+Cell LowerEdge(const analysis::Figures& f) { return f.edges ? f.edges->lower_mhz : std::nullopt; }
+Cell UpperEdge(const analysis::Figures& f) { return f.edges ? f.edges->upper_mhz : std::nullopt; }
+
 // The quantities of one set's sweep, point by point.
 struct SweepColumns {
   std::vector<double> s21_db, s21_deg, s11_db, s11_deg;
@@ -67,14 +74,20 @@ std::string SetFigures(const Design& design, const ResponseAnalysis& analysis) {
     const auto step = [&](double analysis::StepMetrics::*field) -> Cell {
       return f.step ? Cell((*f.step).*field) : std::nullopt;
     };
-    rows.push_back({s.name,
-                    {f.cutoff_mhz, step(&analysis::StepMetrics::overshoot_percent),
-                     step(&analysis::StepMetrics::rise_ns), step(&analysis::StepMetrics::settling_ns),
-                     f.delay_variation_ns}});
+    std::vector<Cell> cells = {f.cutoff_mhz};
+    if (BandDesign(design)) cells = {LowerEdge(f), UpperEdge(f)};
+    for (const Cell c : {step(&analysis::StepMetrics::overshoot_percent), step(&analysis::StepMetrics::rise_ns),
+                         step(&analysis::StepMetrics::settling_ns), Cell(f.delay_variation_ns)}) {
+      cells.push_back(c);
+    }
+    rows.push_back({s.name, std::move(cells)});
   }
-  return Table({"set", CutoffName(design) + " MHz", "overshoot %", "rise ns", "settling ns",
-                "passband delay variation ns"},
-               rows);
+  Row header = {"set", CutoffName(design) + " MHz"};
+  if (BandDesign(design)) header = {"set", "lower edge MHz", "upper edge MHz"};
+  for (const char* name : {"overshoot %", "rise ns", "settling ns", "passband delay variation ns"}) {
+    header.emplace_back(name);
+  }
+  return Table(header, rows);
 }
 
 // "Monte Carlo around the ideal values: 1000 uniform trials, inductors ±5 %,
@@ -100,7 +113,10 @@ std::string DesignName(const Design& design, Ladder ladder) {
     return std::string(FamilyName(design.plan->family)) + " order " +
            std::to_string(design.plan->order) + " (" + CommandName(design.plan->button) + ")";
   }
-  if (design.synthesised) return FamilyTitle(design.family, design.order) + ", synthesised";
+  if (design.synthesised) {
+    return FamilyTitle(design.family, design.order) + ", synthesised" +
+           (design.band == Band::LowPass ? "" : ", " + std::string(BandName(design.band)));
+  }
   return "a ladder of " + std::to_string(LadderElements(design, ladder).size()) + " elements";
 }
 
@@ -155,15 +171,27 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
     const auto spread_row = [](std::string name, const analysis::Spread& s) {
       return std::pair{std::move(name), std::vector<Cell>{s.min, s.p5, s.median, s.p95, s.max}};
     };
-    std::vector<std::pair<std::string, std::vector<Cell>>> rows{
-        spread_row(CutoffName(design) + " MHz", mc->report.cutoff_mhz),
-        spread_row("passband delay variation ns", mc->report.delay_variation_ns)};
-    if (mc->report.overshoot_percent) rows.push_back(spread_row("overshoot %", *mc->report.overshoot_percent));
-    out += Table({"", "min", "5 %", "median", "95 %", "max"}, rows);
-    out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with a " +
-           (ConstantK(design) ? "half-power point" : "cut-off") + " within ±" +
-           ShortText(mc->options.cutoff_limit_percent) + " % of " +
-           ShortText(*mc->report.nominal.cutoff_mhz) + " MHz\n";
+    std::vector<std::pair<std::string, std::vector<Cell>>> spreads;
+    if (!BandDesign(design)) spreads.push_back(spread_row(CutoffName(design) + " MHz", mc->report.cutoff_mhz));
+    if (BandDesign(design) && mc->report.lower_edge_mhz) {
+      spreads.push_back(spread_row("lower edge MHz", *mc->report.lower_edge_mhz));
+    }
+    if (BandDesign(design) && mc->report.upper_edge_mhz) {
+      spreads.push_back(spread_row("upper edge MHz", *mc->report.upper_edge_mhz));
+    }
+    spreads.push_back(spread_row("passband delay variation ns", mc->report.delay_variation_ns));
+    if (mc->report.overshoot_percent) spreads.push_back(spread_row("overshoot %", *mc->report.overshoot_percent));
+    out += Table({"", "min", "5 %", "median", "95 %", "max"}, spreads);
+    if (BandDesign(design)) {
+      // The nominal edges are the ideal set's, printed above.
+      out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with every edge within ±" +
+             ShortText(mc->options.cutoff_limit_percent) + " % of the nominal one\n";
+    } else if (mc->report.nominal.cutoff_mhz) {
+      out += "yield " + ShortText(mc->report.yield_percent) + " %: trials with a " +
+             (ConstantK(design) ? "half-power point" : "cut-off") + " within ±" +
+             ShortText(mc->options.cutoff_limit_percent) + " % of " +
+             ShortText(*mc->report.nominal.cutoff_mhz) + " MHz\n";
+    }
   }
 
   std::vector<std::pair<std::string, std::vector<Cell>>> rows;
@@ -226,6 +254,8 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
     };
     sets.push_back({{"name", s.name},
                     {"cutoff_mhz", OrNull(f.cutoff_mhz)},
+                    {"lower_edge_mhz", OrNull(LowerEdge(f))},
+                    {"upper_edge_mhz", OrNull(UpperEdge(f))},
                     {"overshoot_percent", step(&analysis::StepMetrics::overshoot_percent)},
                     {"rise_ns", step(&analysis::StepMetrics::rise_ns)},
                     {"settling_ns", step(&analysis::StepMetrics::settling_ns)},
@@ -254,6 +284,8 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
         {"overshoot_percent", mc->report.overshoot_percent ? SpreadJson(*mc->report.overshoot_percent) : Json(nullptr)},
         {"yield_limit_percent", mc->options.cutoff_limit_percent},
         {"yield_percent", mc->report.yield_percent}};
+    if (mc->report.lower_edge_mhz) json["monte_carlo"]["lower_edge_mhz"] = SpreadJson(*mc->report.lower_edge_mhz);
+    if (mc->report.upper_edge_mhz) json["monte_carlo"]["upper_edge_mhz"] = SpreadJson(*mc->report.upper_edge_mhz);
   }
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -211,9 +211,31 @@ std::string FamilyTitle(const DesignFamily& family, int order) {
 }
 
 double ScaledEdgeMhz(const Design& design) {
+  if (design.band != Band::LowPass) return design.lower_mhz;
   return ScalingOf(design.family) == synthesis::Scaling::Window ? DesignCutoffMhz(design.frequency)
                                                                  : design.frequency;
 }
+
+std::string_view BandName(Band band) {
+  switch (band) {
+    case Band::LowPass: return "lowpass";
+    case Band::HighPass: return "highpass";
+    case Band::BandPass: return "bandpass";
+    case Band::BandStop: return "bandstop";
+  }
+  return {};
+}
+
+std::optional<Band> BandFromName(std::string_view name) {
+  for (const Band band : {Band::LowPass, Band::HighPass, Band::BandPass, Band::BandStop}) {
+    if (name == BandName(band)) return band;
+  }
+  return std::nullopt;
+}
+
+double CentreMhz(const Design& design) { return std::sqrt(design.lower_mhz * design.upper_mhz); }
+
+double BandwidthMhz(const Design& design) { return design.upper_mhz - design.lower_mhz; }
 
 std::string ScalingStatement(const Design& design) {
   // What lies at ω: the image cut-off of constant-K sections, Chebyshev's
@@ -223,6 +245,14 @@ std::string ScalingStatement(const Design& design) {
   if ((design.family.kind == FamilyKind::Chebyshev && design.family.edge == synthesis::BandEdge::Ripple) ||
       design.family.kind == FamilyKind::Elliptic) {
     edge = "the ripple edge";
+  }
+  if (design.band == Band::HighPass) {
+    return "scaled by ω = 2π × f, " + std::string(edge) + " at " + RoundTripText(design.lower_mhz) + " MHz";
+  }
+  if (design.band != Band::LowPass) {
+    // The prototype's edge lands on both edges of the band.
+    return "scaled by ω = 2π × f, " + std::string(edge) + "s at " + RoundTripText(design.lower_mhz) + " and " +
+           RoundTripText(design.upper_mhz) + " MHz";
   }
   const bool window = ScalingOf(design.family) == synthesis::Scaling::Window;
   return std::string("scaled by ") + (window ? "ω = f × 6.28, " : "ω = 2π × f, ") + std::string(edge) +

@@ -16,6 +16,7 @@
 #include "calc/ladder_plan.h"
 #include "calc/run_ladder_plan.h"
 #include "parts/standard_values.h"
+#include "synthesis/coupled_resonator.h"
 #include "synthesis/elliptic.h"
 #include "synthesis/family.h"
 
@@ -110,6 +111,39 @@ struct LadderPrototype {
   std::vector<synthesis::Branch> branches;
 };
 
+// The band a design passes: the low-pass ladder, or one of the ladders made
+// from its prototype by a frequency transform.
+enum class Band { LowPass, HighPass, BandPass, BandStop };
+
+// "lowpass", "highpass", "bandpass" or "bandstop".
+[[nodiscard]] std::string_view BandName(Band band);
+
+// The band named "lowpass", "highpass", "bandpass" or "bandstop"; nullopt
+// for anything else.
+[[nodiscard]] std::optional<Band> BandFromName(std::string_view name);
+
+// What a top-C coupled resonator band-pass was designed from, in the units
+// the outputs print.
+struct CoupledResonatorFigures {
+  synthesis::EndCoupling ends = synthesis::EndCoupling::SeriesCapacitor;
+  double inductance_uh = 0;            // L of every resonator
+  double resonator_capacitance_pf = 0; // C0 = 1/(ω0²·L)
+  double fractional_bandwidth = 0;     // (f2 − f1) ÷ f0
+  std::vector<double> couplings;       // k(i,i+1)
+  double source_q = 0;                 // Qe at the source
+  double load_q = 0;                   // Qe at the load
+  // The realised ladder against the ideal transformed band-pass of the same
+  // prototype, when it was analysed.
+  struct Check {
+    double lower_mhz = 0, upper_mhz = 0;  // the realised edges, at the ideal one's edge level
+    double lower_error_percent = 0;       // (realised − asked) ÷ bandwidth × 100
+    double upper_error_percent = 0;
+    double centre_error_percent = 0;      // of √(f1·f2), likewise
+    double largest_difference_db = 0;     // of |S21| between the asked edges
+  };
+  std::optional<Check> check;
+};
+
 struct Design {
   const LadderPlan* plan = nullptr;       // the window's button; nullptr when synthesised
   double frequency = 0.0;                 // MHz, as read from the frequency text
@@ -120,6 +154,12 @@ struct Design {
   int order = 0;
   std::optional<double> load_ohms;        // RL when it differs from the impedance
   std::vector<LadderPrototype> prototypes;  // a synthesised design's, one per ladder it holds
+  Band band = Band::LowPass;
+  // The band's edges in MHz: a high-pass's edge is `lower`; both are the
+  // frequency for a low-pass.
+  double lower_mhz = 0.0;
+  double upper_mhz = 0.0;
+  std::optional<CoupledResonatorFigures> coupled;  // a top-C coupled resonator band-pass
 
   // Whether the elements name their boxes and the texts shown in them: a
   // window design whose inputs the window accepts.
@@ -197,8 +237,14 @@ void AddStandardValues(Design& design, Series series);
 [[nodiscard]] std::string FamilyTitle(const DesignFamily& family, int order);
 
 // The cut-off frequency of `design` in MHz, the point its scaling puts at
-// ω: f × 6.28 ÷ 2π for the window's families, f itself for the others.
+// ω: f × 6.28 ÷ 2π for the window's families, f itself for the others; a
+// band design's lower edge.
 [[nodiscard]] double ScaledEdgeMhz(const Design& design);
+
+// The band's centre √(f1·f2) and width f2 − f1 in MHz (band-pass and
+// band-stop).
+[[nodiscard]] double CentreMhz(const Design& design);
+[[nodiscard]] double BandwidthMhz(const Design& design);
 
 // How `design` was scaled, in words: "scaled by ω = f × 6.28, the half-power
 // point at 9.99493 MHz" or "scaled by ω = 2π × f, the band edge at 10 MHz".

@@ -7,6 +7,8 @@
 #include "base/number_format.h"
 #include "base/units.h"
 #include "calc/run_ladder_plan.h"
+#include "synthesis/band_transform.h"
+#include "synthesis/coupled_resonator.h"
 #include "synthesis/prototype.h"
 
 namespace vornel {
@@ -53,6 +55,48 @@ std::vector<double> ConstantKValues(int order) {
   return g;
 }
 
+// Appends the parts of `branches`, the arms of `ladder` from the source, to
+// `elements`, each part's value (µH or pF) made by `value` from its kind and
+// the branch's inductance or capacitance. An LC pair lists its inductor, then
+// its capacitor, at one position. False when a value lies beyond the double
+// range.
+template <class Value>
+bool AppendBranches(std::vector<DesignedElement>& elements, Ladder ladder,
+                    const std::vector<synthesis::Branch>& branches, Value value) {
+  for (std::size_t i = 0; i < branches.size(); ++i) {
+    const synthesis::Branch& b = branches[i];
+    const int position = static_cast<int>(i) + 1;
+    const bool series = b.arm == synthesis::Arm::Series;
+    std::optional<analysis::ElementType> branch;
+    switch (b.kind) {
+      case synthesis::BranchKind::Inductor:
+        if (!series) branch = analysis::ElementType::ShuntInductor;
+        break;
+      case synthesis::BranchKind::Capacitor:
+        if (series) branch = analysis::ElementType::SeriesCapacitor;
+        break;
+      case synthesis::BranchKind::ParallelLC:
+        branch = series ? analysis::ElementType::SeriesParallelLC : analysis::ElementType::ShuntParallelLC;
+        break;
+      case synthesis::BranchKind::SeriesLC:
+        branch = series ? analysis::ElementType::SeriesSeriesLC : analysis::ElementType::ShuntSeriesLC;
+        break;
+    }
+    for (const ElementKind kind : {ElementKind::Inductor, ElementKind::Capacitor}) {
+      const bool holds = kind == ElementKind::Inductor ? b.kind != synthesis::BranchKind::Capacitor
+                                                       : b.kind != synthesis::BranchKind::Inductor;
+      if (!holds) continue;
+      const double v = value(kind, kind == ElementKind::Inductor ? b.inductance : b.capacitance);
+      if (!std::isfinite(v)) return false;
+      elements.push_back({ladder, position, kind, std::nullopt, {}, v, {}, branch});
+    }
+  }
+  return true;
+}
+
+// µH from henries, pF from farads.
+double FromSi(ElementKind kind, double si) { return si * std::pow(10.0, -SiExponent(kind)); }
+
 // The prototypes of the asked ladder, or of every ladder that realises the
 // design, or why there are none.
 Expected<std::vector<LadderPrototype>> Prototypes(const DesignFamily& family, int order, double ratio,
@@ -92,11 +136,111 @@ Expected<std::vector<LadderPrototype>> Prototypes(const DesignFamily& family, in
   return prototypes;
 }
 
+// The edges of `band` in MHz for the frequency text's value `f`, or why
+// there are none.
+Expected<std::pair<double, double>> BandEdges(const BandRequest& band, double f) {
+  if (band.band == Band::HighPass) return std::pair{f, f};
+  if (band.upper_mhz) {
+    if (!(*band.upper_mhz > f)) {
+      return Fail("the upper edge (" + RoundTripText(*band.upper_mhz) + " MHz) must lie above the lower one, "
+                  "FREQ_MHZ (" + RoundTripText(f) + " MHz)", ErrorKind::Usage);
+    }
+    return std::pair{f, *band.upper_mhz};
+  }
+  if (!band.bandwidth_mhz) {
+    return Fail("a " + std::string(BandName(band.band)) + " design needs --upper-edge MHZ or --bandwidth MHZ",
+                ErrorKind::Usage);
+  }
+  // f1·f2 = f0² and f2 − f1 = B: f1 = √(f0² + B²/4) − B/2, written so that a
+  // narrow band loses no digits to the difference.
+  const double half = *band.bandwidth_mhz / 2;
+  const double lower = f * f / (std::hypot(f, half) + half);
+  return std::pair{lower, lower + *band.bandwidth_mhz};
+}
+
+// `design`, whose prototypes are made, as the ladders of `band`: each
+// prototype transformed, or the first as coupled resonators.
+Expected<Design> TransformedDesign(Design design, const BandRequest& band, std::string_view frequency,
+                                   std::string_view impedance) {
+  const Expected<std::pair<double, double>> edges = BandEdges(band, design.frequency);
+  if (!edges) return tl::unexpected(edges.error());
+  design.band = band.band;
+  design.lower_mhz = edges->first;
+  design.upper_mhz = edges->second;
+  constexpr double kHertzPerMegahertz = 1e6;
+  const double lower = kTwoPi * design.lower_mhz * kHertzPerMegahertz;
+  const double upper = kTwoPi * design.upper_mhz * kHertzPerMegahertz;
+  if (!std::isfinite(upper)) return ValuesBeyondRange(frequency, impedance);
+  const double source = design.impedance;
+
+  if (band.coupled) {
+    const LadderPrototype& prototype = design.prototypes.front();
+    if (!prototype.branches.empty()) {
+      return Fail("coupled resonators need an all-pole family, not " +
+                      std::string(FamilyName(design.family.kind)), ErrorKind::Usage);
+    }
+    const double f0 = std::sqrt(design.lower_mhz * design.upper_mhz);
+    const double inductance_uh =
+        band.inductance_uh ? *band.inductance_uh
+                           : ChosenResonatorInductance(band.inductance_series.value_or(Series::E12), f0, source);
+    synthesis::CoupledResonatorParameters parameters;
+    parameters.g = synthesis::CouplingGValues({prototype.g, prototype.load}, SynthesisLadder(prototype.ladder));
+    parameters.lower = lower;
+    parameters.upper = upper;
+    parameters.inductance = inductance_uh * 1e-6;
+    parameters.source_ohms = source;
+    parameters.load_ohms = LoadOhms(design);
+    parameters.ends = *band.coupled;
+    const Expected<synthesis::CoupledResonatorFilter> filter = synthesis::DesignCoupledResonators(parameters);
+    if (!filter) return Fail("cannot design these coupled resonators: ", filter.error());
+    // One form: it is named by its first arm.
+    const Ladder ladder = filter->branches.front().arm == synthesis::Arm::Series ? Ladder::SeriesFirst
+                                                                               : Ladder::ShuntFirst;
+    if (!AppendBranches(design.elements, ladder, filter->branches, FromSi)) {
+      return ValuesBeyondRange(frequency, impedance);
+    }
+    design.prototypes.resize(1);
+    design.coupled = CoupledResonatorFigures{*band.coupled,
+                                             inductance_uh,
+                                             FromSi(ElementKind::Capacitor, filter->resonator_capacitance),
+                                             filter->fractional_bandwidth,
+                                             filter->couplings,
+                                             filter->source_q,
+                                             filter->load_q,
+                                             std::nullopt};
+    return design;
+  }
+
+  for (const LadderPrototype& prototype : design.prototypes) {
+    const std::vector<synthesis::Branch> low_pass =
+        prototype.branches.empty() ? synthesis::PrototypeBranches(prototype.g, SynthesisLadder(prototype.ladder))
+                                   : prototype.branches;
+    const Expected<std::vector<synthesis::Branch>> branches =
+        band.band == Band::HighPass   ? synthesis::HighPass(low_pass, source, lower)
+        : band.band == Band::BandPass ? synthesis::BandPass(low_pass, source, lower, upper)
+                                      : synthesis::BandStop(low_pass, source, lower, upper);
+    if (!branches) return Fail("cannot transform this design: ", branches.error());
+    if (!AppendBranches(design.elements, prototype.ladder, *branches, FromSi)) {
+      return ValuesBeyondRange(frequency, impedance);
+    }
+  }
+  return design;
+}
+
 }  // namespace
+
+double ChosenResonatorInductance(Series series, double centre_mhz, double source_ohms) {
+  // X = ω0·L = R: each end network then steps R up by its Qe alone, which
+  // any band narrower than g1 × f0 allows, and leaves most of C0 to the
+  // resonator.
+  const double uh = source_ohms / (kTwoPi * centre_mhz);
+  const std::optional<StandardValue> standard = NearestStandard(uh, series);
+  return standard ? Scaled(*standard) : uh;
+}
 
 Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::string_view frequency,
                                   std::string_view impedance, std::optional<double> load_ohms,
-                                  std::optional<Ladder> ladder) {
+                                  std::optional<Ladder> ladder, const BandRequest& band) {
   // The window's reading, and its ω for its own families, so that their
   // scaling is the window's own; the others put their band edge at f.
   const Expected<PlanInputs> inputs = DesignInputs(frequency, impedance);
@@ -129,46 +273,15 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
   design.order = order;
   if (load != source) design.load_ohms = load;
 
+  design.lower_mhz = design.upper_mhz = inputs->frequency;
+  if (band.band != Band::LowPass) return TransformedDesign(std::move(design), band, frequency, impedance);
+
   // Every element is scaled with the source resistance: the prototype's
   // source is 1 ohm, its load RL ÷ RS.
-  const auto add = [&](Ladder l, int position, ElementKind kind, double g,
-                       std::optional<analysis::ElementType> branch) -> Status {
-    const double value = ElementValue(kind, g, omega, source);
-    if (!std::isfinite(value)) return ValuesBeyondRange(frequency, impedance);
-    design.elements.push_back({l, position, kind, std::nullopt, {}, value, {}, branch});
-    return {};
-  };
   for (const LadderPrototype& prototype : design.prototypes) {
-    for (std::size_t i = 0; i < prototype.branches.size(); ++i) {
-      const synthesis::Branch& b = prototype.branches[i];
-      const int position = static_cast<int>(i) + 1;
-      const bool series = b.arm == synthesis::Arm::Series;
-      std::optional<analysis::ElementType> branch;
-      switch (b.kind) {
-        case synthesis::BranchKind::Inductor:
-          if (!series) branch = analysis::ElementType::ShuntInductor;
-          break;
-        case synthesis::BranchKind::Capacitor:
-          if (series) branch = analysis::ElementType::SeriesCapacitor;
-          break;
-        case synthesis::BranchKind::ParallelLC:
-          branch = series ? analysis::ElementType::SeriesParallelLC : analysis::ElementType::ShuntParallelLC;
-          break;
-        case synthesis::BranchKind::SeriesLC:
-          branch = series ? analysis::ElementType::SeriesSeriesLC : analysis::ElementType::ShuntSeriesLC;
-          break;
-      }
-      // An LC pair lists its inductor, then its capacitor, at one position.
-      if (b.kind != synthesis::BranchKind::Capacitor) {
-        if (Status added = add(prototype.ladder, position, ElementKind::Inductor, b.inductance, branch); !added) {
-          return tl::unexpected(added.error());
-        }
-      }
-      if (b.kind != synthesis::BranchKind::Inductor) {
-        if (Status added = add(prototype.ladder, position, ElementKind::Capacitor, b.capacitance, branch); !added) {
-          return tl::unexpected(added.error());
-        }
-      }
+    const auto scaled = [&](ElementKind kind, double g) { return ElementValue(kind, g, omega, source); };
+    if (!AppendBranches(design.elements, prototype.ladder, prototype.branches, scaled)) {
+      return ValuesBeyondRange(frequency, impedance);
     }
     for (std::size_t i = 0; i < prototype.g.size(); ++i) {
       const int position = static_cast<int>(i) + 1;

@@ -24,6 +24,26 @@ namespace vornel {
 inline constexpr int kMinDesignOrder = 2;
 inline constexpr int kMaxDesignOrder = 20;
 
+// The band asked of a synthesised design. For a high-pass the frequency
+// text is its edge; for a band-pass or band-stop it is the lower edge with
+// `upper_mhz`, or the centre f0 with `bandwidth_mhz` B (f1·f2 = f0²,
+// f2 − f1 = B).
+struct BandRequest {
+  Band band = Band::LowPass;
+  std::optional<double> upper_mhz;
+  std::optional<double> bandwidth_mhz;
+  // A band-pass as top-C coupled resonators with these ends, every resonator
+  // of `inductance_uh`, or of the `inductance_series` value nearest to the
+  // inductance whose reactance at f0 equals the source resistance.
+  std::optional<synthesis::EndCoupling> coupled;
+  std::optional<double> inductance_uh;
+  std::optional<Series> inductance_series;
+};
+
+// The inductance, µH, the coupled resonator filter picks from a series at
+// `centre_mhz` for `source_ohms`: the standard value nearest to R ÷ ω0.
+[[nodiscard]] double ChosenResonatorInductance(Series series, double centre_mhz, double source_ohms);
+
 // The design of `family` at `order` (kMinDesignOrder..kMaxDesignOrder) for
 // the cut-off text `frequency` (MHz) and the source text `impedance` (ohms),
 // both read as DesignInputs reads them, into `load_ohms` (the source
@@ -38,10 +58,17 @@ inline constexpr int kMaxDesignOrder = 20;
 // of range, a type-b ratio too near 1, no order of the zeros with positive
 // elements). An elliptic design's series-first ladder is its
 // minimum-capacitor form, the shunt-first its minimum-inductor form.
+// With a `band` other than the low-pass, each ladder is the transform of
+// its prototype (band_transform.h), scaled with ω = 2π·f for every family,
+// or the coupled resonator filter of the first prototype (one form,
+// labelled by its first arm); refused, besides, for edges out of order or
+// beyond the double range, and as the transforms and the coupled resonator
+// design refuse (a resonator that cannot be realised is named).
 [[nodiscard]] Expected<Design> SynthesiseLadder(const DesignFamily& family, int order,
                                                 std::string_view frequency, std::string_view impedance,
                                                 std::optional<double> load_ohms,
-                                                std::optional<Ladder> ladder);
+                                                std::optional<Ladder> ladder,
+                                                const BandRequest& band = {});
 
 // What the family's prototype of `order` realises, in one line of text, with
 // Chebyshev's ripple and ε² written out, and an elliptic's zeros.

@@ -193,8 +193,6 @@ TEST(EllipticDesignTest, RefusedInputsAreUsageErrors) {
        "--stopband-db must be an attenuation above the ripple, up to 200 dB, not '250'"},
       {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--band-edge", "ripple"},
        "--band-edge is for chebyshev only: an elliptic edge is its ripple edge"},
-      {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--spice"},
-       "--spice writes ladders of lone series inductors and shunt capacitors only"},
   };
   for (const auto& c : cases) {
     std::string line;

@@ -1,0 +1,400 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// High-pass, band-pass, band-stop and coupled resonator designs through
+// vornel-ladder: the printed values analysed anew here, with a chain-matrix
+// product of the test's own, against what the band must do: the family's
+// edge level at the asked edges, elliptic notches where the prototype's zeros
+// map to; the options that go together and the refusals.
+//
+// Expected figures were worked out with mpmath (tests/cli/band_values.py).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/designer.h"
+#include "tests/support/json.h"
+#include "tests/support/ngspice.h"
+#include "tests/support/text_lines.h"
+
+namespace vornel::cli {
+namespace {
+
+using vornel::testing::Json;
+using vornel::testing::Member;
+using vornel::testing::ParseJson;
+using vornel::testing::SplitCsv;
+using vornel::testing::SplitLines;
+using Complex = std::complex<double>;
+
+RunResult Designer(std::vector<std::string_view> args) { return RunDesigner(args); }
+
+// One arm as printed: where it stands and its parts in henries and farads.
+struct Arm {
+  std::string arm;  // "series", "shunt parallel-LC", ...
+  double l = 0;
+  double c = 0;
+};
+
+// The arms of the `ladder` printed as CSV, from the source end.
+std::vector<Arm> PrintedArms(const std::string& csv, const std::string& ladder) {
+  std::vector<Arm> arms;
+  int last = 0;
+  const std::vector<std::string> lines = SplitLines(csv);
+  EXPECT_EQ(lines.front(), "ladder,position,arm,element,value,unit");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = SplitCsv(lines[i]);
+    if (f.size() != 6 || f[0] != ladder) continue;
+    const int position = std::stoi(f[1]);
+    if (position != last) arms.push_back({f[2]});
+    last = position;
+    (f[3] == "L" ? arms.back().l : arms.back().c) = std::stod(f[4]) * (f[3] == "L" ? 1e-6 : 1e-12);
+  }
+  return arms;
+}
+
+// |S21|² in dB of `arms` from `rs` ohms into `rl`, at `mhz`.
+double GainDb(const std::vector<Arm>& arms, double rs, double rl, double mhz) {
+  const Complex s(0, 2 * std::numbers::pi * mhz * 1e6);
+  Complex a = 1, b = 0, c = 0, d = 1;
+  for (const Arm& arm : arms) {
+    const bool series = arm.arm.starts_with("series");
+    Complex z;  // a series arm's impedance, or a shunt arm's
+    if (arm.arm.ends_with("parallel-LC")) {
+      z = 1.0 / (1.0 / (s * arm.l) + s * arm.c);
+    } else if (arm.arm.ends_with("series-LC")) {
+      z = s * arm.l + 1.0 / (s * arm.c);
+    } else {
+      z = arm.l > 0 ? s * arm.l : 1.0 / (s * arm.c);
+    }
+    if (series) {
+      b += a * z;
+      d += c * z;
+    } else {
+      a += b / z;
+      c += d / z;
+    }
+  }
+  const Complex den = a * rl + b + c * rs * rl + d * rs;
+  return 10 * std::log10(std::norm(2.0 * std::sqrt(rs * rl) / den));
+}
+
+double GainDb(const std::vector<Arm>& arms, double r, double mhz) { return GainDb(arms, r, r, mhz); }
+
+constexpr double kHalfPowerDb = -3.0102999566398120;
+
+TEST(BandDesignTest, EdgesLieAtTheAskedFrequencies) {
+  const struct {
+    std::vector<std::string_view> args;
+    double lower, upper;  // MHz: the edges (a high-pass's both its one)
+    double edge_db;       // |S21| at each edge
+    double inside_mhz;    // in the pass band (or, band-stop, beside the stop band's middle)
+    double inside_db;     // |S21| there: the pass band's top, or below this for a band-stop
+    double load = 0;      // ohms, when not the source's
+  } cases[] = {
+      {{"butterworth", "5", "10", "50", "--band", "highpass"}, 10, 10, kHalfPowerDb, 1000, 0},
+      {{"chebyshev", "5", "3.5", "75", "--band=highpass", "--ripple", "0.5"}, 3.5, 3.5, -0.5, 350, 0},
+      {{"bessel", "4", "10", "50", "--band", "highpass"}, 10, 10, kHalfPowerDb, 1000, 0},
+      {{"legendre", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12"}, 10, 12, kHalfPowerDb,
+       10.954451150103322, 0},
+      // FREQ_MHZ the centre and a width: f1 = √101 − 1, f2 = √101 + 1.
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--bandwidth", "2"}, 9.0498756211208903,
+       11.049875621120890, kHalfPowerDb, 10, 0},
+      {{"gaussian", "3", "1", "600", "--band", "bandpass", "--upper-edge", "1.5"}, 1, 1.5, kHalfPowerDb,
+       1.2247448713915890, 0},
+      // The constant-k prototype's own level at its image cut-off, 1-ohm ends.
+      {{"constant-k", "5", "10", "50", "--band", "bandpass", "--upper-edge", "20"}, 10, 20, -6.9897000433601880,
+       14.142135623730950, 0},
+      {{"chebyshev", "3", "7", "50", "--band", "bandstop", "--upper-edge", "7.3", "--ripple", "1"}, 7, 7.3, -1,
+       7.1485, -40},
+            // 50 into 100 ohms: the most power 8/9 of the available, the edges at
+      // half that.
+      {{"butterworth", "4", "100", "50", "--band", "bandstop", "--bandwidth", "10", "--load", "100"},
+       95.124921972503929, 105.12492197250393, kHalfPowerDb + 10 * std::log10(8.0 / 9), 100.001, -40, 100},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const std::string_view a : c.args) name += std::string(a) + " ";
+    SCOPED_TRACE(name);
+    std::vector<std::string_view> args = c.args;
+    args.push_back("--format=csv");
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const double r = std::stod(std::string(c.args[3]));
+    const double load = c.load > 0 ? c.load : r;
+    int ladders = 0;
+    for (const std::string ladder : {"series-first", "shunt-first"}) {
+      SCOPED_TRACE(ladder);
+      const std::vector<Arm> arms = PrintedArms(run.out, ladder);
+      if (arms.empty()) continue;
+      ++ladders;
+      EXPECT_NEAR(GainDb(arms, r, load, c.lower), c.edge_db, 1e-7);
+      EXPECT_NEAR(GainDb(arms, r, load, c.upper), c.edge_db, 1e-7);
+      // A high-pass's 100 × f is the prototype's 0.01 rad/s, a little below
+      // its DC level.
+      if (c.inside_db < 0) {
+        EXPECT_LT(GainDb(arms, r, load, c.inside_mhz), c.inside_db);
+      } else {
+        EXPECT_NEAR(GainDb(arms, r, load, c.inside_mhz), c.inside_db, 0.01);
+      }
+    }
+    EXPECT_GE(ladders, 1);
+  }
+}
+
+// An elliptic prototype of order 5, 0.1 dB ripple and 40 dB stop band has its
+// zeros at Ω = 1.4690935519018874 and 2.1726628679054526; each transform
+// maps them to the notches below.
+TEST(BandDesignTest, EllipticNotchesLieAtTheMappedZeros) {
+  const struct {
+    std::string_view band;
+    std::vector<std::string_view> extra;
+    double edges[2];
+    std::vector<double> notches;  // MHz
+  } cases[] = {
+      {"highpass", {}, {10, 10}, {4.6026468936897063, 6.8069184478102214}},
+      {"bandpass",
+       {"--upper-edge", "12"},
+       {10, 12},
+       {8.9951687899220930, 13.340494525732998, 9.5834281451697679, 12.521615248973543}},
+      {"bandstop",
+       {"--upper-edge", "12"},
+       {10, 12},
+       {10.503851489524790, 11.424380868262731, 10.294887474214007, 11.656271163776051}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.band);
+    std::vector<std::string_view> args{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40",
+                                       "--band", c.band, "--format", "csv"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    for (const std::string ladder : {"series-first", "shunt-first"}) {
+      SCOPED_TRACE(ladder);
+      const std::vector<Arm> arms = PrintedArms(run.out, ladder);
+      ASSERT_FALSE(arms.empty());
+      for (const double edge : c.edges) EXPECT_NEAR(GainDb(arms, 50, edge), -0.1, 1e-6);
+      // Just beside each notch: at it a lossless arm's impedance is infinite.
+      for (const double notch : c.notches) EXPECT_LT(GainDb(arms, 50, notch * (1 + 1e-9)), -100) << notch;
+    }
+  }
+}
+
+// The 40 m amateur band, 7.0 to 7.2 MHz, as three coupled resonators:
+// FBW = 0.2 ÷ √(7.0 × 7.2) = 0.028171808490950553, Butterworth g = 1, 2, 1
+// so k12 = k23 = FBW ÷ √2 = 0.019920476822239894 and Qe = 1 ÷ FBW =
+// 35.496478698597696; the chosen L is the E12 value nearest 50 ÷ ω0 =
+// 1.1209206442932523 µH, 1.2 µH.
+TEST(BandDesignTest, CoupledResonatorsPassTheBandWithTheirDesignFigures) {
+  for (const std::string_view ends : {"series", "tapped"}) {
+    SCOPED_TRACE(ends);
+    const std::vector<std::string_view> base{"butterworth",  "3",   "7.0", "50", "--band", "bandpass",
+                                             "--upper-edge", "7.2", "--coupled-resonator", ends};
+    std::vector<std::string_view> args = base;
+    args.insert(args.end(), {"--format", "json"});
+    const RunResult json_run = Designer(args);
+    ASSERT_EQ(json_run.status, kExitDone) << json_run.err;
+    const std::optional<Json> read = ParseJson(json_run.out);
+    ASSERT_TRUE(read.has_value());
+    const Json& json = *read;
+    EXPECT_EQ(Member(json, "band").get<std::string>(), "bandpass");
+    EXPECT_NEAR(Member(json, "centre_mhz").get<double>(), 7.0992957397195395, 1e-12);
+    const Json& coupled = Member(json, "coupled_resonator");
+    EXPECT_EQ(Member(coupled, "ends").get<std::string>(), ends);
+    EXPECT_EQ(Member(coupled, "inductance_uh").get<double>(), 1.2);
+    EXPECT_NEAR(Member(coupled, "fractional_bandwidth").get<double>(), 0.028171808490950553, 1e-14);
+    EXPECT_NEAR(Member(coupled, "source_q").get<double>(), 35.496478698597696, 1e-10);
+    EXPECT_NEAR(Member(coupled, "load_q").get<double>(), 35.496478698597696, 1e-10);
+    const Json& k = Member(coupled, "couplings");
+    ASSERT_EQ(k.size(), 2u);
+    for (const Json& each : k) EXPECT_NEAR(each.get<double>(), 0.019920476822239894, 1e-14);
+    // C0 = 1/(ω0²·L).
+    const double w0 = 2 * std::numbers::pi * 7.0992957397195395e6;
+    EXPECT_NEAR(Member(coupled, "resonator_capacitance_pf").get<double>(), 1e12 / (w0 * w0 * 1.2e-6), 1e-9);
+
+    args = base;
+    args.insert(args.end(), {"--format", "csv"});
+    const RunResult csv = Designer(args);
+    ASSERT_EQ(csv.status, kExitDone) << csv.err;
+    std::vector<Arm> arms = PrintedArms(csv.out, ends == "series" ? "series-first" : "shunt-first");
+    ASSERT_FALSE(arms.empty());
+    // Equal ends: no loss at the centre, the edges near half power.
+    EXPECT_NEAR(GainDb(arms, 50, 7.0992957397195395), 0, 0.05);
+    EXPECT_NEAR(GainDb(arms, 50, 7.0), kHalfPowerDb, 0.5);
+    EXPECT_NEAR(GainDb(arms, 50, 7.2), kHalfPowerDb, 0.5);
+
+    // The report against the ideal band-pass: its realised edges are where
+    // the printed ladder is at half power, its errors what they say, and the
+    // largest |S21| difference no less than at the centre and the edges,
+    // where the ideal is at 0 dB and half power.
+    const Json& check = Member(coupled, "against_ideal");
+    ASSERT_TRUE(check.is_object()) << json_run.out;
+    const double lower = Member(check, "lower_edge_mhz").get<double>();
+    const double upper = Member(check, "upper_edge_mhz").get<double>();
+    EXPECT_NEAR(GainDb(arms, 50, lower), kHalfPowerDb, 1e-6);
+    EXPECT_NEAR(GainDb(arms, 50, upper), kHalfPowerDb, 1e-6);
+    EXPECT_NEAR(Member(check, "lower_edge_error_percent").get<double>(), (lower - 7.0) / 0.2 * 100, 1e-6);
+    EXPECT_NEAR(Member(check, "upper_edge_error_percent").get<double>(), (upper - 7.2) / 0.2 * 100, 1e-6);
+    EXPECT_NEAR(Member(check, "centre_error_percent").get<double>(),
+                (std::sqrt(lower * upper) - 7.0992957397195395) / 0.2 * 100, 1e-6);
+    const double largest = Member(check, "largest_s21_difference_db").get<double>();
+    EXPECT_GE(largest + 1e-9, std::abs(GainDb(arms, 50, 7.0) - kHalfPowerDb));
+    EXPECT_GE(largest + 1e-9, std::abs(GainDb(arms, 50, 7.2) - kHalfPowerDb));
+    EXPECT_LT(largest, 1.0);
+
+    args = base;
+    const RunResult table = Designer(args);
+    ASSERT_EQ(table.status, kExitDone) << table.err;
+    EXPECT_NE(table.out.find("top-C coupled resonator band-pass 7 to 7.2 MHz"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("couplings k: k12 = 0.0199205, k23 = 0.0199205; external Q: source 35.4965, "
+                             "load 35.4965"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("against the ideal band-pass: edges at "), std::string::npos) << table.out;
+  }
+}
+
+// The netlists of band designs in ngspice: equal ends, so the pass band
+// reads 0 dB at the load and each edge its family's level.
+TEST(BandDesignTest, NetlistsShowTheEdgesInNgspice) {
+  const struct {
+    std::vector<std::string_view> args;
+    double lower, upper;  // MHz
+    double edge_db;
+  } cases[] = {
+      {{"chebyshev", "5", "3.5", "50", "--band", "highpass", "--ripple", "0.5"}, 3.5, 3.5, -0.5},
+      {{"butterworth", "4", "10", "50", "--band", "bandpass", "--upper-edge", "12", "--ladder", "shunt-first"},
+       10, 12, kHalfPowerDb},
+      {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--band", "bandstop", "--upper-edge",
+        "12"},
+       10, 12, -0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args[5]));
+    std::vector<std::string_view> args = c.args;
+    args.push_back("--spice");
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const vornel::testing::TempDir dir;
+    const std::string data = dir.File("edges.txt");
+    // Three points (ngspice's "lin 2" gives one), the ends at the edges; a
+    // high-pass's edge and twice it, in its pass band, where the loss stays
+    // within the edge's.
+    const bool high_pass = c.lower == c.upper;
+    const std::string commands = "ac lin 3 " + std::to_string(c.lower * 1e6) + " " +
+                                 std::to_string(c.upper * 1e6 * (high_pass ? 2 : 1)) +
+                                 "\nset wr_singlescale\nwrdata " + data + " vdb(out)\n";
+    ASSERT_TRUE(vornel::testing::RunNgspice(vornel::testing::WithControl(run.out, commands), dir)) << run.out;
+    const auto rows = vornel::testing::WrdataRows(data, 2);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_NEAR(rows[0][1], c.edge_db, 1e-4) << rows[0][0];
+    if (high_pass) {
+      EXPECT_GE(rows[2][1], c.edge_db - 1e-4) << rows[2][0];
+    } else {
+      EXPECT_NEAR(rows[2][1], c.edge_db, 1e-4) << rows[2][0];
+    }
+  }
+}
+
+// --response on band designs: each set's edges are the asked ones, and Monte
+// Carlo spreads them.
+TEST(BandDesignTest, ResponseFindsTheAskedEdges) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::optional<double> lower, upper;  // MHz: the edges the response must find
+  } cases[] = {
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12"}, 10, 12},
+      {{"legendre", "4", "10", "50", "--band", "highpass"}, 10, std::nullopt},
+      {{"butterworth", "5", "10", "50", "--band", "bandstop", "--upper-edge", "12"}, 10, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args[5]));
+    std::vector<std::string_view> args = c.args;
+    args.insert(args.end(), {"--response", "--format", "json", "--tolerance", "2", "--trials", "20"});
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const std::optional<Json> read = ParseJson(run.out);
+    ASSERT_TRUE(read.has_value());
+    const Json& ideal = Member(*read, "sets")[0];
+    EXPECT_NEAR(Member(ideal, "lower_edge_mhz").get<double>(), *c.lower, 1e-9);
+    if (c.upper) {
+      EXPECT_NEAR(Member(ideal, "upper_edge_mhz").get<double>(), *c.upper, 1e-9);
+    } else {
+      EXPECT_TRUE(Member(ideal, "upper_edge_mhz").is_null());
+    }
+    const Json& mc = Member(Member(*read, "monte_carlo"), "lower_edge_mhz");
+    ASSERT_TRUE(mc.is_object()) << run.out;
+    EXPECT_LE(Member(mc, "min").get<double>(), *c.lower * 1.0001);
+    EXPECT_GE(Member(mc, "max").get<double>(), *c.lower * 0.9999);
+  }
+}
+
+TEST(BandDesignTest, StandardValuesAreGivenForBandDesigns) {
+  const RunResult run = Designer({"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12",
+                                  "--standard", "E12", "--format", "csv"});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  const std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_EQ(lines.front(), "ladder,position,arm,element,value,unit,E12");
+  constexpr double kE12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const std::vector<std::string> f = SplitCsv(lines[i]);
+    ASSERT_EQ(f.size(), 7u);
+    const double value = std::stod(f[4]);
+    const double standard = std::stod(f[6]);
+    // An E12 number, and no E12 number of its decade or the two beside it
+    // nearer by ratio.
+    const double decade = std::pow(10.0, std::floor(std::log10(value)));
+    bool listed = false;
+    for (const double scale : {decade / 10, decade, decade * 10}) {
+      for (const double e : kE12) {
+        listed = listed || std::abs(standard - e * scale) < 1e-9 * standard;
+        EXPECT_LE(std::abs(std::log(standard / value)), std::abs(std::log(e * scale / value)) + 1e-12) << e * scale;
+      }
+    }
+    EXPECT_TRUE(listed);
+  }
+}
+
+TEST(BandDesignTest, RefusesWhatCannotBeDesigned) {
+  const struct {
+    std::vector<std::string_view> args;
+    int status;
+    std::string_view says;
+  } cases[] = {
+      {{"butterworth", "3", "10", "50", "--upper-edge", "12"}, kExitUsage, "--upper-edge is for --band bandpass"},
+      {{"butterworth", "3", "10", "50", "--band", "highpass", "--bandwidth", "2"}, kExitUsage,
+       "--bandwidth is for --band bandpass"},
+      {{"butterworth", "3", "10", "50", "--band", "bandpass"}, kExitUsage, "needs --upper-edge MHZ or --bandwidth"},
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "10"}, kExitUsage,
+       "must lie above the lower one"},
+      {{"butterworth", "3", "10", "50", "--band", "bandstop", "--upper-edge", "12", "--bandwidth", "2"}, kExitUsage,
+       "exclude each other"},
+      {{"butterworth", "3", "10", "50", "--band", "notch"}, kExitUsage, "unknown band"},
+      {{"butterworth", "3", "10", "50", "--band", "bandstop", "--upper-edge", "12", "--coupled-resonator", "series"},
+       kExitUsage, "--coupled-resonator is for --band bandpass only"},
+      {{"elliptic", "3", "10", "50", "--ripple", "0.1", "--stopband-db", "30", "--band", "bandpass", "--upper-edge",
+        "12", "--coupled-resonator", "series"},
+       kExitUsage, "all-pole"},
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12", "--resonator-inductance", "1"},
+       kExitUsage, "--resonator-inductance needs --coupled-resonator"},
+      // A wide band: the couplings take more than the resonator's C0.
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "30", "--coupled-resonator", "series",
+        "--resonator-inductance", "2"},
+       kExitUsage, "resonator"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.says));
+    const RunResult run = Designer(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace vornel::cli
