@@ -16,6 +16,7 @@
 
 #include "cli/designer.h"
 #include "tests/support/json.h"
+#include "tests/support/printed_arms.h"
 #include "tests/support/text_lines.h"
 
 namespace vornel::cli {
@@ -26,59 +27,11 @@ using vornel::testing::Member;
 using vornel::testing::ParseJson;
 using vornel::testing::SplitCsv;
 using vornel::testing::SplitLines;
-using Complex = std::complex<double>;
+using vornel::testing::Arm;
+using vornel::testing::GainDb;
+using vornel::testing::PrintedArms;
 
 RunResult Designer(std::vector<std::string_view> args) { return RunDesigner(args); }
-
-// One arm as printed: where it stands and its parts in henries and farads.
-struct Arm {
-  std::string arm;  // "series", "shunt parallel-LC", ...
-  double l = 0;
-  double c = 0;
-};
-
-// The arms of the `ladder` printed as CSV, from the source end.
-std::vector<Arm> PrintedArms(const std::string& csv, const std::string& ladder) {
-  std::vector<Arm> arms;
-  int last = 0;
-  const std::vector<std::string> lines = SplitLines(csv);
-  EXPECT_EQ(lines.front(), "ladder,position,arm,element,value,unit");
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> f = SplitCsv(lines[i]);
-    if (f.size() != 6 || f[0] != ladder) continue;
-    const int position = std::stoi(f[1]);
-    if (position != last) arms.push_back({f[2]});
-    last = position;
-    (f[3] == "L" ? arms.back().l : arms.back().c) = std::stod(f[4]) * (f[3] == "L" ? 1e-6 : 1e-12);
-  }
-  return arms;
-}
-
-// |S21|² in dB of `arms` between `r` ohms at both ends, at `hz`.
-double GainDb(const std::vector<Arm>& arms, double r, double hz) {
-  const Complex s(0, 2 * std::numbers::pi * hz);
-  Complex a = 1, b = 0, c = 0, d = 1;
-  for (const Arm& arm : arms) {
-    const bool series = arm.arm.starts_with("series");
-    Complex z;  // a series arm's impedance, or a shunt arm's
-    if (arm.arm.ends_with("parallel-LC")) {
-      z = 1.0 / (1.0 / (s * arm.l) + s * arm.c);
-    } else if (arm.arm.ends_with("series-LC")) {
-      z = s * arm.l + 1.0 / (s * arm.c);
-    } else {
-      z = arm.l > 0 ? s * arm.l : 1.0 / (s * arm.c);
-    }
-    if (series) {
-      b += a * z;
-      d += c * z;
-    } else {
-      a += b / z;
-      c += d / z;
-    }
-  }
-  const Complex den = a * r + b + c * r * r + d * r;
-  return 10 * std::log10(std::norm(2.0 * r / den));
-}
 
 TEST(EllipticDesignTest, BothLaddersRealiseTheAskedResponse) {
   const struct {
@@ -97,7 +50,7 @@ TEST(EllipticDesignTest, BothLaddersRealiseTheAskedResponse) {
     args.push_back("--format=csv");
     const RunResult run = Designer(args);
     ASSERT_EQ(run.status, kExitDone) << run.err;
-    const double f = std::stod(std::string(c.args[2])) * 1e6;
+    const double f = std::stod(std::string(c.args[2]));  // MHz
     const double r = std::stod(std::string(c.args[3]));
     for (const std::string ladder : {"series-first", "shunt-first"}) {
       SCOPED_TRACE(ladder);
@@ -109,7 +62,7 @@ TEST(EllipticDesignTest, BothLaddersRealiseTheAskedResponse) {
       // Each LC pair's resonance is a notch, none within the passband.
       std::vector<double> notches;
       for (const Arm& arm : arms) {
-        if (arm.l > 0 && arm.c > 0) notches.push_back(1 / (2 * std::numbers::pi * std::sqrt(arm.l * arm.c)));
+        if (arm.l > 0 && arm.c > 0) notches.push_back(1e-6 / (2 * std::numbers::pi * std::sqrt(arm.l * arm.c)));
       }
       ASSERT_EQ(notches.size(), static_cast<std::size_t>((std::stoi(std::string(c.args[1])) - 1) / 2));
       for (const double notch : notches) {
@@ -120,7 +73,7 @@ TEST(EllipticDesignTest, BothLaddersRealiseTheAskedResponse) {
       // edge, or the lowest notch) to twenty times that: the asked
       // attenuation, or with the edge given the loss at that edge.
       // (Just above a notch: at it the lossless arm's impedance is infinite.)
-      const double from = c.stopband_mhz > 0 ? c.stopband_mhz * 1e6
+      const double from = c.stopband_mhz > 0 ? c.stopband_mhz
                                              : *std::min_element(notches.begin(), notches.end()) * (1 + 1e-9);
       double least = 1e9;
       for (int i = 0; i <= 20000; ++i) least = std::min(least, -GainDb(arms, r, from * std::pow(20.0, i / 20000.0)));
