@@ -147,7 +147,18 @@ Shape ShapeOf(const LadderCircuit& ladder) {
   return high ? Shape::HighPass : Shape::BandPass;
 }
 
-Expected<BandEdges> EdgesMhz(const LadderCircuit& ladder, double below_db) {
+namespace {
+
+// A ripple edge's level lies this far below the ripple, dB, so that the
+// ripple's own troughs, which touch the ripple level to the last bit, are
+// not taken for an edge. The edge moves by this over the response's slope
+// there: 1e-9 of the edge frequency for the shallowest (order 2, 0.01 dB).
+constexpr double kRippleMargin = 1e-10;
+
+// The edges at `below_db` under the pass level: the level at DC (low-pass,
+// band-stop), at very high frequencies (high-pass) or the peak (band-pass);
+// or, `from_peak`, every shape's highest level.
+Expected<BandEdges> Edges(const LadderCircuit& ladder, double below_db, bool from_peak) {
   if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
   if (!(std::isfinite(below_db) && below_db > 0)) {
     return Fail("the edge level must be a positive number of dB below the pass level");
@@ -169,11 +180,22 @@ Expected<BandEdges> EdgesMhz(const LadderCircuit& ladder, double below_db) {
   const double high_start = highest * kBeyond;
 
   BandEdges out{ShapeOf(ladder), 0.0, std::nullopt, std::nullopt};
+  // The highest level: a peak between the searches' starts, or the level
+  // at DC or at very high frequencies that the response approaches; a
+  // band-pass ladder's pass level is its peak already.
+  std::optional<double> peak;
+  if (from_peak && out.shape != Shape::BandPass) {
+    peak = Peak(chain, r1, r2, low_start, high_start).second;
+    if (out.shape != Shape::HighPass) peak = std::max(*peak, detail::PowerGain(chain, 0.0, r1, r2));
+    if (out.shape != Shape::LowPass) {
+      peak = std::max(*peak, detail::PowerGain(HighFrequencyLimit(chain), 0.0, r1, r2));
+    }
+  }
   double pass = 0;
   bool found = false;
   switch (out.shape) {
     case Shape::LowPass: {
-      pass = detail::PowerGain(chain, 0.0, r1, r2);
+      pass = peak.value_or(detail::PowerGain(chain, 0.0, r1, r2));
       // The scan starts well below any cut-off the rough estimate could mean.
       const double start = detail::RoughCutoffOmega(chain, r1, r2) / 16;
       out.upper_mhz = crossing(edge_level(pass), start, true);
@@ -181,12 +203,12 @@ Expected<BandEdges> EdgesMhz(const LadderCircuit& ladder, double below_db) {
       break;
     }
     case Shape::HighPass:
-      pass = detail::PowerGain(HighFrequencyLimit(chain), 0.0, r1, r2);
+      pass = peak.value_or(detail::PowerGain(HighFrequencyLimit(chain), 0.0, r1, r2));
       out.lower_mhz = crossing(edge_level(pass), high_start, false);
       found = out.lower_mhz.has_value();
       break;
     case Shape::BandStop:
-      pass = detail::PowerGain(chain, 0.0, r1, r2);
+      pass = peak.value_or(detail::PowerGain(chain, 0.0, r1, r2));
       out.lower_mhz = crossing(edge_level(pass), low_start, true);
       out.upper_mhz = crossing(edge_level(pass), high_start, false);
       found = out.lower_mhz && out.upper_mhz && *out.lower_mhz < *out.upper_mhz;
@@ -205,6 +227,39 @@ Expected<BandEdges> EdgesMhz(const LadderCircuit& ladder, double below_db) {
   }
   out.pass_db = 10 * std::log10(pass);
   return out;
+}
+
+}  // namespace
+
+Expected<BandEdges> EdgesMhz(const LadderCircuit& ladder, double below_db) {
+  return Edges(ladder, below_db, false);
+}
+
+Expected<BandEdges> RippleEdgesMhz(const LadderCircuit& ladder, double ripple_db) {
+  if (!(std::isfinite(ripple_db) && ripple_db > 0)) return Fail("the ripple must be a positive number of dB");
+  Expected<BandEdges> edges = Edges(ladder, ripple_db + kRippleMargin, true);
+  if (!edges) return Fail("the response never falls " + ShortText(ripple_db) + " dB below its peak");
+  return edges;
+}
+
+std::optional<Passband> PassbandOf(const BandEdges& edges) {
+  const std::optional<double>& lower = edges.lower_mhz;
+  const std::optional<double>& upper = edges.upper_mhz;
+  switch (edges.shape) {
+    case Shape::LowPass:
+      if (upper) return Passband{0.0, *upper};
+      break;
+    case Shape::HighPass:
+      if (lower) return Passband{*lower, *lower * 10};
+      break;
+    case Shape::BandPass:
+      if (lower && upper) return Passband{*lower, *upper};
+      break;
+    case Shape::BandStop:
+      if (lower) return Passband{0.0, *lower};
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vornel::analysis

@@ -47,6 +47,32 @@ struct BandEdges {
   friend bool operator==(const BandEdges&, const BandEdges&) = default;
 };
 
+// The ripple edges of `ladder`: the edges of the band over which |S21|²
+// stays within `ripple_db` (> 0) of its highest level, found as EdgesMhz
+// finds its edges, from the same starts, with the highest level as the pass
+// level (pass_db) for every shape. An equal-ripple response (Chebyshev,
+// elliptic) touches that level in its troughs: those are not edges; a
+// trough deeper than the ripple (parts off their values) ends the band
+// there. Fails as EdgesMhz does.
+[[nodiscard]] Expected<BandEdges> RippleEdgesMhz(const LadderCircuit& ladder, double ripple_db);
+
+// A stretch of the pass band, MHz, from ≥ 0 up to above it.
+struct Passband {
+  double from_mhz;
+  double to_mhz;
+
+  friend bool operator==(const Passband&, const Passband&) = default;
+};
+
+// The stretch of the pass band over which a ladder of these edges is judged
+// (its group delay's variation, a plot's delay axis): from DC to the edge
+// (low-pass), between the two edges (band-pass), one decade up from the
+// edge (high-pass: its group delay keeps changing all the way, so a fixed
+// span keeps trials comparable), and from DC to the lower edge (band-stop:
+// the pass band below the stop band). Nullopt when an edge it needs is
+// missing.
+[[nodiscard]] std::optional<Passband> PassbandOf(const BandEdges& edges);
+
 // The edges of `ladder` at `below_db` (> 0) under its pass level: kHalfPowerDb
 // for the half-power edges, or for instance a Chebyshev ripple of 0.5 dB.
 // Fails on an invalid ladder or level, or when the level never falls that far.

@@ -57,20 +57,11 @@ Expected<Characterisation> Characterise(const LadderCircuit& ladder, std::span<c
     out.figures.edges = *edges;
   }
 
-  std::optional<double> from, top;
-  if (options.passband_mhz) {
-    from = options.passband_from_mhz.value_or(0.0);
-    top = options.passband_mhz;
-  } else if (const std::optional<BandEdges>& edges = out.figures.edges) {
-    switch (edges->shape) {
-      case Shape::LowPass: from = 0.0; top = edges->upper_mhz; break;
-      case Shape::HighPass: from = edges->lower_mhz; top = *edges->lower_mhz * 10; break;
-      case Shape::BandPass: from = edges->lower_mhz; top = edges->upper_mhz; break;
-      case Shape::BandStop: from = 0.0; top = edges->lower_mhz; break;
-    }
-  }
-  if (from && top) {
-    const double variation = DelayVariation(chain, r1, r2, *from, *top, options.delay_points);
+  std::optional<Passband> passband = options.passband;
+  if (!passband && out.figures.edges) passband = PassbandOf(*out.figures.edges);
+  if (passband) {
+    const double variation =
+        DelayVariation(chain, r1, r2, passband->from_mhz, passband->to_mhz, options.delay_points);
     if (std::isfinite(variation)) out.figures.delay_variation_ns = variation;
   }
 

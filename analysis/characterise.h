@@ -33,17 +33,12 @@ struct Figures {
 };
 
 // The passband grid on which the group-delay variation is taken, when not
-// given: from DC to the cut-off (low-pass), between the two edges (band-pass),
-// one decade up from the edge (high-pass: its group delay keeps changing all
-// the way, so a fixed span keeps trials comparable), and from DC to the lower
-// edge (band-stop: the pass band below the stop band).
+// given: the ladder's own PassbandOf its edges.
 struct CharacteriseOptions {
-  // The top of the passband grid, MHz: from the ladder's own edges when none
+  // The passband grid's stretch: from the ladder's own edges when none
   // (Monte Carlo holds every trial to the nominal ladder's).
-  std::optional<double> passband_mhz;
+  std::optional<Passband> passband;
   int delay_points = kDelayPoints;  // at least 2
-  // The bottom of the passband grid, MHz, when passband_mhz is given: DC when none.
-  std::optional<double> passband_from_mhz;
 };
 
 struct Characterisation {

@@ -219,27 +219,12 @@ Expected<MonteCarloReport> RunMonteCarlo(const LadderCircuit& nominal,
 
   // Every trial's passband grid is the nominal ladder's.
   const Shape shape = ShapeOf(nominal);
-  CharacteriseOptions measure{std::nullopt, options.delay_points, std::nullopt};
+  CharacteriseOptions measure{std::nullopt, options.delay_points};
   Expected<Characterisation> ideal = Characterise(nominal, {}, {}, measure);
   if (!ideal) return tl::unexpected(ideal.error());
   if (Status complete = CheckFigures(ideal->figures, shape); !complete) return tl::unexpected(complete.error());
   const BandEdges& nominal_edges = *ideal->figures.edges;
-  switch (nominal_edges.shape) {
-    case Shape::LowPass:
-      measure.passband_mhz = ideal->figures.cutoff_mhz;
-      break;
-    case Shape::HighPass:
-      measure.passband_from_mhz = nominal_edges.lower_mhz;
-      measure.passband_mhz = *nominal_edges.lower_mhz * 10;
-      break;
-    case Shape::BandPass:
-      measure.passband_from_mhz = nominal_edges.lower_mhz;
-      measure.passband_mhz = nominal_edges.upper_mhz;
-      break;
-    case Shape::BandStop:
-      measure.passband_mhz = nominal_edges.lower_mhz;
-      break;
-  }
+  measure.passband = PassbandOf(nominal_edges);
   const std::vector<double> nominal_list = EdgeList(ideal->figures);
 
   const bool banded = !mhz.empty() || !ns.empty();

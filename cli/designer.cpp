@@ -261,6 +261,12 @@ Status SetLinear(Options& options, std::string_view) {
   return {};
 }
 
+Status SetLog(Options& options, std::string_view) {
+  options.response.sweep_given = true;
+  options.response.linear = false;
+  return {};
+}
+
 Status SetPlot(Options& options, std::string_view value) {
   options.response.plot_path = value;
   return {};
@@ -411,15 +417,24 @@ constexpr OptionRow kOptionRows[] = {
    "the source (else the netlist gives the level)",
    SetSpice},
   {"--response", '\0', "",
-   "print the response of one ladder (the --ladder\none, else the first one printed) instead:\n"
-   "each value set's cut-off, step overshoot, rise\nand settling time and passband delay variation,\n"
-   "the Monte Carlo spread when a tolerance is\ngiven, and |S21|, |S11| (dB, degrees) and the\n"
-   "group delay (ns) at each frequency; the sets\nare the ideal values, the shown texts read\n"
-   "back, and with --standard the standard values", SetResponseTable},
-  {"--start",    '\0', "MHZ", "lowest frequency of the response (default f/100,\na band's lower edge/100)", SetStart},
-  {"--stop",     '\0', "MHZ", "highest frequency (default 10 × f, 10 × a\nband's upper edge)", SetStop},
+   "print the response of one ladder (the --ladder\none, else the first one printed) instead: each\n"
+   "value set's cut-off (a band's half-power edges,\nand ripple edges, see above), step overshoot,\n"
+   "rise and settling time and passband delay\nvariation, the Monte Carlo spread when a\n"
+   "tolerance is given, and |S21|, |S11| (dB,\ndegrees) and the group delay (ns) at each\n"
+   "frequency; the sets are the ideal values, the\nshown texts read back, and with --standard the\n"
+   "standard values", SetResponseTable},
+  {"--start",    '\0', "MHZ",
+   "lowest frequency of the response (default f/100,\na band's lower edge/100, a narrow band's\n"
+   "centre less 3 bandwidths)", SetStart},
+  {"--stop",     '\0', "MHZ",
+   "highest frequency (default 10 × f, 10 × a band's\nupper edge, a narrow band's centre plus 3\n"
+   "bandwidths)", SetStop},
   {"--points",   '\0', "N", "number of frequencies (default 201)", SetPoints},
-  {"--linear",   '\0', "", "space them evenly (default: evenly in log scale)", SetLinear},
+  {"--linear",   '\0', "",
+   "space them evenly, and plot them on a linear\naxis (default for a narrow band-pass or\n"
+   "band-stop, one no wider than 25 % of its centre)", SetLinear},
+  {"--log",      '\0', "",
+   "space them evenly in log scale, and plot them on\na log axis (default for every other design)", SetLog},
   {"--plot",     '\0', "FILE.svg|FILE.png",
    "write a plot of the response: |S21| and |S11|,\ngroup delay and step response of each value\n"
    "set, and with a tolerance the Monte Carlo\n5–95 % band", SetPlot},
@@ -428,7 +443,9 @@ constexpr OptionRow kOptionRows[] = {
   {"--touchstone-set", '\0', "ideal|shown|standard",
    "the values of the Touchstone file\n(default ideal)", SetTouchstoneSet},
   {"--inductor-q", '\0', "Q", "give every inductor this Q (series resistance\nωL/Q, fixed at the Q's frequency)", SetInductorQ},
-  {"--q-frequency", '\0', "MHZ", "the Q's frequency (default: the cut-off of the\nideal values)", SetQFrequency},
+  {"--q-frequency", '\0', "MHZ",
+   "the Q's frequency (default: the cut-off of the\nideal values, a band's centre, a high-pass's\nedge)",
+   SetQFrequency},
   {"--capacitor-esr", '\0', "OHMS", "give every capacitor this series resistance", SetEsr},
   {"--tolerance", '\0', "PERCENT", "tolerance of every part, from 0 to below 100:\nruns Monte Carlo around the standard values\n"
    "with --standard, else around the ideal ones", SetTolerance},
@@ -440,7 +457,8 @@ constexpr OptionRow kOptionRows[] = {
   {"--random-state", '\0', "N",
    "start of the random numbers: the same number\ngives the same trials (default 1)", SetRandomState},
   {"--yield-limit", '\0', "PERCENT",
-   "a trial passes when its cut-off is within this\nof the nominal one (default 5)", SetYieldLimit},
+   "a trial passes when its cut-off (a band design:\nevery edge) is within this of the nominal one\n"
+   "(default 5)", SetYieldLimit},
   {"--help",     'h',  "", "print this help", SetHelp},
   {"--version",  '\0', "", "print the version", SetVersion},
 };
@@ -723,11 +741,11 @@ std::string HelpText() {
                      R"(
 Designs an LC low-pass ladder (or with --band a high-pass, band-pass or
 band-stop one) and prints, for each ladder form, every element: L or C and
-its exact value in µH or pF. Bessel, Gaussian and constant-k
-orders 2 to 9 with equal ends are the window's buttons: their values come from
-the window's tables, and each element also names the box that shows it in the
-window and the text shown there. Every other design is synthesised, says so,
-and has neither boxes nor shown texts.
+its exact value in µH or pF. Bessel, Gaussian and constant-k orders 2 to 9
+with equal ends are the window's buttons: their values come from the
+window's tables, and each element also names the box that shows it in the
+window and the text shown there. Every other design is synthesised, says
+so, and has neither boxes nor shown texts.
 
   FAMILY          bessel, gaussian, constant-k, butterworth, chebyshev,
                   legendre or elliptic (or ベッセル, ガウシャン, 定Ｋ,
@@ -785,16 +803,21 @@ Inductors become series or parallel LC pairs, capacitors the other; an
 elliptic notch arm becomes two notch arms. With --coupled-resonator a
 band-pass is realised instead as top-C coupled resonators, from the
 prototype's coupling coefficients k and external Q's; the table's header
-names them, C0 and L.
+names them, C0 and L, and how far the realised ladder's edges, centre and
+level lie from the ideal band-pass's. The response of a band-pass or
+band-stop no wider than 25 % of its centre is swept, and plotted, evenly
+around its centre; every other one in decades.
 
 Which ladder realises which load: the series-first ladder any RL ≥ RS, the
 shunt-first one any RL ≤ RS, and at odd orders each also the other side (as
 the mirror image of the other's design). Both are printed when both realise it.
 
 With --response, --plot or --touchstone it works out what one ladder's values
-do, by exact analysis (no simulator): the ideal values, the window's texts read
-back, and with --standard the standard parts; with inductor Q and capacitor
-ESR; and with a tolerance, Monte Carlo over many sets of parts.
+do, by exact analysis (no simulator): the ideal values, the window's texts
+read back, and with --standard the standard parts; with inductor Q and
+capacitor ESR; and with a tolerance, Monte Carlo over many sets of parts. A
+design with its ripple edge at FREQ_MHZ (chebyshev, elliptic) is given its
+ripple edges too: where the loss leaves the ripple.
 
 Options may stand before, between or after the operands. An option is "--"
 and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
@@ -820,7 +843,8 @@ and a name or "-" and a letter: "-5" is an operand, and so is all after "--".
   }
   text += R"(
 Numbers: values in full (the shortest text that reads back exactly); the
-response table's figures to six digits, each column in one notation; a
+response table's figures to six digits, each column in one notation, a
+level within 1e-9 dB of 0 dB as 0 (the CSV and JSON keep every digit); a
 sweep's ends as given and the frequencies between to 12 digits.
 
 Exit status: 0 done; 1 a design whose values lie beyond the double range in
@@ -829,8 +853,9 @@ error, including FREQ_MHZ or IMPEDANCE_OHMS out of range, an order, a
 ratio RL/RS or a ripple out of range, a constant-k design with unequal ends,
 an even-order chebyshev design whose ratio cannot carry its peak, a ladder
 that cannot realise the ratio, band edges out of order, coupled resonators
-that cannot be realised (the message names the resonator), and a plot or Touchstone file in a folder that
-cannot take it. Nothing goes to standard output unless the status is 0. Files
+that cannot be realised (the message names the resonator), and a plot or
+Touchstone file in a folder that cannot take it. Nothing goes to standard
+output unless the status is 0. Files
 are written under temporary names and renamed only once standard output is
 written too: a run that fails keeps none of them.
 )";
@@ -914,9 +939,6 @@ RunResult RunDesigner(std::span<const std::string_view> args, const FigureRender
   const ResponseOptions& wanted = options.response;
   const auto mhz = SweepMhz(design, wanted);
   if (!mhz) return failed(mhz.error());
-  if (wanted.plot_path && !(mhz->front() > 0)) {
-    return failed(Error{ErrorKind::Usage, "a plot's log frequency axis cannot start at 0 MHz: give --start"});
-  }
   auto analysed = AnalyseResponse(design, ResponseLadder(design, options.ladder), *mhz, wanted,
                                   options.series);
   if (!analysed) {

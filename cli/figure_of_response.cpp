@@ -39,7 +39,10 @@ Expected<plot::ResponseFigure> FigureOfResponse(const Design& design, const Resp
   }
   // The first set's pass band sets the delay axis: the sets are drawn to be
   // compared with it.
-  if (!analysis.sets.empty()) figure.passband_mhz = analysis.sets.front().result.figures.cutoff_mhz;
+  if (!analysis.sets.empty()) {
+    if (const auto& edges = analysis.sets.front().result.figures.edges) figure.passband = analysis::PassbandOf(*edges);
+  }
+  figure.frequency_scale = analysis.linear_mhz ? plot::FrequencyScale::Linear : plot::FrequencyScale::Log;
   if (const auto& mc = analysis.monte_carlo; mc && mc->report.bands) {
     figure.bands = plot::BandFigure(
         "Monte Carlo 5–95 % (" + std::to_string(mc->options.trials) + " trials)", *mc->report.bands,

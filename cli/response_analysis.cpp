@@ -75,6 +75,12 @@ std::vector<double> Rounded(const std::vector<double>& grid, bool start_given, b
   return grid;
 }
 
+// A band-pass or band-stop narrow enough to be swept around its centre.
+bool NarrowBand(const Design& design) {
+  return (design.band == Band::BandPass || design.band == Band::BandStop) &&
+         BandwidthMhz(design) <= kNarrowBand * CentreMhz(design);
+}
+
 }  // namespace
 
 Expected<LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder, ValueSet set) {
@@ -104,24 +110,33 @@ Expected<LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder, Valu
   return circuit;
 }
 
+bool LinearSweep(const Design& design, const ResponseOptions& options) {
+  return options.linear.value_or(NarrowBand(design));
+}
+
 Expected<std::vector<double>> SweepMhz(const Design& design, const ResponseOptions& options) {
-  // A band design's sweep spans both its edges.
+  // A band design's sweep spans both its edges; a narrow one's its skirts.
   const bool band = design.band != Band::LowPass;
-  const double start = options.start_mhz.value_or(
-      RoundedToDigits((band ? design.lower_mhz : design.frequency) / 100, kFrequencyDigits));
-  const double stop =
-      options.stop_mhz.value_or(RoundedToDigits((band ? design.upper_mhz : design.frequency) * 10, kFrequencyDigits));
+  const bool narrow = NarrowBand(design);
+  const double centre = narrow ? CentreMhz(design) : 0.0;
+  const double span = narrow ? kNarrowSpan * BandwidthMhz(design) : 0.0;
+  const double start = options.start_mhz.value_or(RoundedToDigits(
+      narrow ? centre - span : (band ? design.lower_mhz : design.frequency) / 100, kFrequencyDigits));
+  const double stop = options.stop_mhz.value_or(RoundedToDigits(
+      narrow ? centre + span : (band ? design.upper_mhz : design.frequency) * 10, kFrequencyDigits));
   if (!(start < stop)) {
-    return Fail("the sweep's start (" + ShortText(start) + " MHz" +
-                    (options.start_mhz ? "" : ", f/100") + ") is not below its stop (" +
-                    ShortText(stop) + " MHz" + (options.stop_mhz ? "" : ", 10 × f") + ")",
+    // Each default end is named by what it was worked out from.
+    const std::string from = narrow ? ", f0 − 3 × bandwidth" : band ? ", f1/100" : ", f/100";
+    const std::string to = narrow ? ", f0 + 3 × bandwidth" : band ? ", 10 × f2" : ", 10 × f";
+    return Fail("the sweep's start (" + ShortText(start) + " MHz" + (options.start_mhz ? "" : from) +
+                    ") is not below its stop (" + ShortText(stop) + " MHz" + (options.stop_mhz ? "" : to) + ")",
                 ErrorKind::Usage);
   }
-  if (!options.linear && !(start > 0)) {
+  const bool linear = LinearSweep(design, options);
+  if (!linear && !(start > 0)) {
     return Fail("a log sweep cannot start at 0 MHz (give --linear)", ErrorKind::Usage);
   }
-  auto grid = options.linear ? analysis::LinearMhz(start, stop, options.points)
-                             : analysis::LogMhz(start, stop, options.points);
+  auto grid = linear ? analysis::LinearMhz(start, stop, options.points) : analysis::LogMhz(start, stop, options.points);
   if (!grid) return Fail("unusable sweep: ", Error{ErrorKind::Usage, grid.error().message});
   // A range beyond what the chain can take in rad/µs shows as a failed
   // sweep later; the list itself must be finite throughout.
@@ -160,8 +175,17 @@ analysis::MonteCarloOptions MonteCarloSettings(const ResponseOptions& options) {
 Expected<ResponseAnalysis> AnalyseResponse(const Design& design, Ladder ladder,
                                            std::vector<double> mhz, const ResponseOptions& options,
                                            std::optional<Series> series) {
-  ResponseAnalysis out{ladder, SourceOhms(design), LoadOhms(design), std::nullopt,
-                       options.esr_ohms.value_or(0.0), std::move(mhz), {}, {}, {}, std::nullopt};
+  ResponseAnalysis out{.ladder = ladder,
+                       .source_ohms = SourceOhms(design),
+                       .load_ohms = LoadOhms(design),
+                       .inductor_q = std::nullopt,
+                       .esr_ohms = options.esr_ohms.value_or(0.0),
+                       .mhz = std::move(mhz),
+                       .linear_mhz = LinearSweep(design, options),
+                       .step_ns = {},
+                       .sets = {},
+                       .omitted = {},
+                       .monte_carlo = std::nullopt};
 
   const Expected<LadderCircuit> ideal = ValueSetLadder(design, ladder, ValueSet::Ideal);
   if (!ideal) return Fail("cannot analyse the ideal values: ", ideal.error());
@@ -191,7 +215,11 @@ Expected<ResponseAnalysis> AnalyseResponse(const Design& design, Ladder ladder,
     Expected<analysis::Characterisation> analysed =
         lossless ? analysis::Characterise(circuit, out.mhz, {}) : tl::unexpected(lossless.error());
     if (analysed) {
-      out.sets.push_back({set, name, circuit, std::move(*analysed)});
+      std::optional<analysis::BandEdges> ripple_edges;
+      if (const std::optional<double> ripple = RippleEdgeDb(design)) {
+        if (Expected<analysis::BandEdges> edges = analysis::RippleEdgesMhz(circuit, *ripple)) ripple_edges = *edges;
+      }
+      out.sets.push_back({set, name, circuit, std::move(*analysed), ripple_edges});
     } else if (set == ValueSet::Ideal) {
       return Fail("cannot analyse the ideal values: ", analysed.error());
     } else {

@@ -27,11 +27,22 @@ namespace vornel::cli {
 [[nodiscard]] Expected<analysis::LadderCircuit> ValueSetLadder(const Design& design, Ladder ladder,
                                                                ValueSet set);
 
-// The sweep's frequencies in MHz: `options`' range, or f/100 to 10·f of the
-// design frequency f, log or evenly spaced; the ends as given, the points
-// between (and ends worked out from f) to 12 significant digits. Fails,
-// naming the options, when the range is unusable (start ≥ stop, a log sweep
-// from 0, ...).
+// A band-pass or band-stop design no wider than this share of its centre
+// frequency is swept evenly, over kNarrowSpan bandwidths on either side of
+// its centre: on a log scale its band would be a sliver.
+inline constexpr double kNarrowBand = 0.25;
+inline constexpr double kNarrowSpan = 3.0;
+
+// Whether the sweep is evenly spaced: as `options` say, else for a narrow
+// band-pass or band-stop (kNarrowBand) only.
+[[nodiscard]] bool LinearSweep(const Design& design, const ResponseOptions& options);
+
+// The sweep's frequencies in MHz: `options`' range, or by default f/100 to
+// 10·f of the design frequency f (a band's lower edge/100 to 10 × its upper
+// edge; a narrow band's centre ± kNarrowSpan bandwidths), spaced as
+// LinearSweep says; the ends as given, the points between (and ends worked
+// out from f) to 12 significant digits. Fails, naming the options, when the
+// range is unusable (start ≥ stop, a log sweep from 0, ...).
 [[nodiscard]] Expected<std::vector<double>> SweepMhz(const Design& design,
                                                      const ResponseOptions& options);
 
@@ -41,6 +52,9 @@ struct SetResponse {
   std::string name;                         // "ideal", "shown", "E24"
   analysis::LadderCircuit circuit;          // with the losses
   analysis::Characterisation result;        // over the sweep, between the terminations
+  // A ripple-edge design's ripple edges (RippleEdgeDb): where these values
+  // leave the ripple; none for other designs, or when they never do.
+  std::optional<analysis::BandEdges> ripple_edges;
 };
 
 // A value set that could not be analysed, and why.
@@ -63,6 +77,7 @@ struct ResponseAnalysis {
   std::optional<analysis::InductorQ> inductor_q;  // when inductor losses were asked for
   double esr_ohms = 0.0;
   std::vector<double> mhz;
+  bool linear_mhz = false;           // mhz is evenly spaced (LinearSweep), else on a log scale
   std::vector<double> step_ns;       // a plot's times: kStepSamples over StepSpanNs
   std::vector<SetResponse> sets;     // ideal, shown, standard, as far as they exist
   std::vector<OmittedSet> omitted;   // the others, with reasons

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <vector>
 
 #include "base/number_format.h"
@@ -46,6 +47,14 @@ SweepColumns Columns(const SetResponse& set) {
           analysis::PhaseDegrees(r.s11)};
 }
 
+// A level within this of 0 dB (|S|² within 2.3e-10 of 1) is the rounding
+// of the chain product's doubles, not a loss or a gain: the table shows it
+// as 0, which also keeps the column out of exponent notation. The CSV and
+// JSON keep every digit.
+constexpr double kLeastShownDb = 1e-9;
+
+double ShownDb(double db) { return std::abs(db) < kLeastShownDb ? 0.0 : db; }
+
 // `header` and `rows` of labels and numbers as aligned columns, each
 // column of numbers in one notation.
 std::string Table(Row header, const std::vector<std::pair<std::string, std::vector<Cell>>>& rows) {
@@ -74,16 +83,42 @@ std::string SetFigures(const Design& design, const ResponseAnalysis& analysis) {
     const auto step = [&](double analysis::StepMetrics::*field) -> Cell {
       return f.step ? Cell((*f.step).*field) : std::nullopt;
     };
-    std::vector<Cell> cells = {f.cutoff_mhz};
-    if (BandDesign(design)) cells = {LowerEdge(f), UpperEdge(f)};
+    std::vector<Cell> cells;
+    if (RippleEdgeDb(design)) {
+      const Cell lower = s.ripple_edges ? s.ripple_edges->lower_mhz : std::nullopt;
+      const Cell upper = s.ripple_edges ? s.ripple_edges->upper_mhz : std::nullopt;
+      switch (design.band) {
+        case Band::LowPass: cells = {upper}; break;
+        case Band::HighPass: cells = {lower}; break;
+        case Band::BandPass:
+        case Band::BandStop: cells = {lower, upper}; break;
+      }
+    }
+    if (BandDesign(design)) {
+      cells.insert(cells.end(), {LowerEdge(f), UpperEdge(f)});
+    } else {
+      cells.push_back(f.cutoff_mhz);
+    }
     for (const Cell c : {step(&analysis::StepMetrics::overshoot_percent), step(&analysis::StepMetrics::rise_ns),
                          step(&analysis::StepMetrics::settling_ns), Cell(f.delay_variation_ns)}) {
       cells.push_back(c);
     }
     rows.push_back({s.name, std::move(cells)});
   }
-  Row header = {"set", CutoffName(design) + " MHz"};
-  if (BandDesign(design)) header = {"set", "lower edge MHz", "upper edge MHz"};
+  Row header = {"set"};
+  if (RippleEdgeDb(design)) {
+    switch (design.band) {
+      case Band::LowPass:
+      case Band::HighPass: header.emplace_back("ripple edge MHz"); break;
+      case Band::BandPass:
+      case Band::BandStop: header.insert(header.end(), {"lower ripple edge MHz", "upper ripple edge MHz"}); break;
+    }
+  }
+  if (BandDesign(design)) {
+    header.insert(header.end(), {"lower edge MHz", "upper edge MHz"});
+  } else {
+    header.push_back(CutoffName(design) + " MHz");
+  }
   for (const char* name : {"overshoot %", "rise ns", "settling ns", "passband delay variation ns"}) {
     header.emplace_back(name);
   }
@@ -199,7 +234,7 @@ std::string FormatResponseTable(const Design& design, const ResponseAnalysis& an
     const SweepColumns c = Columns(s);
     const analysis::Response& r = s.result.sweep;
     for (std::size_t i = 0; i < r.size(); ++i) {
-      rows.push_back({s.name, {r.mhz[i], c.s21_db[i], c.s21_deg[i], c.s11_db[i], c.s11_deg[i],
+      rows.push_back({s.name, {r.mhz[i], ShownDb(c.s21_db[i]), c.s21_deg[i], ShownDb(c.s11_db[i]), c.s11_deg[i],
                                r.group_delay_ns[i]}});
     }
   }
@@ -252,10 +287,16 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
     const auto step = [&](double analysis::StepMetrics::*field) {
       return f.step ? Json((*f.step).*field) : Json(nullptr);
     };
-    sets.push_back({{"name", s.name},
-                    {"cutoff_mhz", OrNull(f.cutoff_mhz)},
-                    {"lower_edge_mhz", OrNull(LowerEdge(f))},
-                    {"upper_edge_mhz", OrNull(UpperEdge(f))},
+    Json set = {{"name", s.name},
+                {"cutoff_mhz", OrNull(f.cutoff_mhz)},
+                {"lower_edge_mhz", OrNull(LowerEdge(f))},
+                {"upper_edge_mhz", OrNull(UpperEdge(f))}};
+    if (RippleEdgeDb(design)) {
+      const auto& r = s.ripple_edges;
+      set["lower_ripple_edge_mhz"] = OrNull(r ? r->lower_mhz : std::nullopt);
+      set["upper_ripple_edge_mhz"] = OrNull(r ? r->upper_mhz : std::nullopt);
+    }
+    set.update(Json{
                     {"overshoot_percent", step(&analysis::StepMetrics::overshoot_percent)},
                     {"rise_ns", step(&analysis::StepMetrics::rise_ns)},
                     {"settling_ns", step(&analysis::StepMetrics::settling_ns)},
@@ -266,6 +307,7 @@ std::string FormatResponseJson(const Design& design, const ResponseAnalysis& ana
                     {"s11_db", c.s11_db},
                     {"s11_deg", c.s11_deg},
                     {"group_delay_ns", s.result.sweep.group_delay_ns}});
+    sets.push_back(std::move(set));
   }
   json["sets"] = std::move(sets);
   Json omitted = Json::array();

@@ -27,11 +27,13 @@ struct ResponseOptions {
   std::optional<std::string_view> touchstone_path;  // --touchstone FILE.s2p
   std::optional<ValueSet> touchstone_set;      // --touchstone-set; ideal when not given
 
-  // The frequencies, MHz: from f/100 to 10·f when not given.
+  // The frequencies, MHz: from f/100 to 10·f when not given (SweepMhz).
   std::optional<double> start_mhz;
   std::optional<double> stop_mhz;
   int points = 201;
-  bool linear = false;  // equally spaced; log spacing otherwise
+  // Equally spaced, or on a log scale; when not given, as suits the design
+  // (LinearSweep).
+  std::optional<bool> linear;
   bool sweep_given = false;
 
   // Losses: every inductor's Q at q_mhz (the ideal ladder's cut-off when not

@@ -237,15 +237,20 @@ double CentreMhz(const Design& design) { return std::sqrt(design.lower_mhz * des
 
 double BandwidthMhz(const Design& design) { return design.upper_mhz - design.lower_mhz; }
 
+std::optional<double> RippleEdgeDb(const Design& design) {
+  const DesignFamily& family = design.family;
+  const bool ripple_edge = (family.kind == FamilyKind::Chebyshev && family.edge == synthesis::BandEdge::Ripple) ||
+                           family.kind == FamilyKind::Elliptic;
+  if (!ripple_edge) return std::nullopt;
+  return family.ripple_db;
+}
+
 std::string ScalingStatement(const Design& design) {
   // What lies at ω: the image cut-off of constant-K sections, Chebyshev's
   // ripple edge when asked for, else the half-power point.
   std::string_view edge = "the half-power point";
   if (design.family.kind == FamilyKind::ConstantK) edge = "the image cut-off";
-  if ((design.family.kind == FamilyKind::Chebyshev && design.family.edge == synthesis::BandEdge::Ripple) ||
-      design.family.kind == FamilyKind::Elliptic) {
-    edge = "the ripple edge";
-  }
+  if (RippleEdgeDb(design)) edge = "the ripple edge";
   if (design.band == Band::HighPass) {
     return "scaled by ω = 2π × f, " + std::string(edge) + " at " + RoundTripText(design.lower_mhz) + " MHz";
   }

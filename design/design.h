@@ -246,6 +246,11 @@ void AddStandardValues(Design& design, Series series);
 [[nodiscard]] double CentreMhz(const Design& design);
 [[nodiscard]] double BandwidthMhz(const Design& design);
 
+// The ripple in dB when `design` puts its ripple edges on its asked edges
+// (Chebyshev at its ripple edge, elliptic); nullopt when they are half-power
+// points or image cut-offs.
+[[nodiscard]] std::optional<double> RippleEdgeDb(const Design& design);
+
 // How `design` was scaled, in words: "scaled by ω = f × 6.28, the half-power
 // point at 9.99493 MHz" or "scaled by ω = 2π × f, the band edge at 10 MHz".
 [[nodiscard]] std::string ScalingStatement(const Design& design);

@@ -16,15 +16,20 @@ bool StrictlyAscending(std::span<const double> values) {
   return std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end();
 }
 
+// What keys a list may start from.
+enum class Start { Anywhere, FromZero, AboveZero };
+
 // What is wrong with one list of keys (frequencies or times) and the values
 // over it, or nothing.
 Status CheckSeries(std::string_view what, std::span<const double> keys,
-                             std::initializer_list<std::span<const double>> values,
-                             bool positive_keys) {
+                   std::initializer_list<std::span<const double>> values, Start start) {
   const std::string name(what);
   if (keys.empty()) return Fail(name + " has no points");
   if (!AllFinite(keys) || !StrictlyAscending(keys)) return Fail(name + " keys are not ascending");
-  if (positive_keys && !(keys.front() > 0)) return Fail(name + " starts at a frequency of 0 or below");
+  if (start == Start::AboveZero && !(keys.front() > 0)) {
+    return Fail(name + " starts at a frequency of 0 or below, on a log axis");
+  }
+  if (start == Start::FromZero && !(keys.front() >= 0)) return Fail(name + " starts below 0");
   for (const std::span<const double> v : values) {
     if (v.size() != keys.size()) return Fail(name + " values and keys differ in number");
     if (!AllFinite(v)) return Fail(name + " holds a value that is not finite");
@@ -55,12 +60,14 @@ std::optional<ImageFormat> ImageFormatOf(const std::filesystem::path& path) {
 
 Status Validate(const ResponseFigure& figure) {
   if (figure.curves.empty()) return Fail("the figure has no curves");
+  const Start frequencies = figure.frequency_scale == FrequencyScale::Log ? Start::AboveZero : Start::FromZero;
   for (const FigureCurves& c : figure.curves) {
     if (Status e = CheckSeries("the frequency response of " + c.name, c.mhz,
-                             {c.s21_db, c.s11_db, c.group_delay_ns}, true); !e) {
+                             {c.s21_db, c.s11_db, c.group_delay_ns}, frequencies);
+        !e) {
       return e;
     }
-    if (Status e = CheckSeries("the step response of " + c.name, c.step_ns, {c.step_volts}, false); !e) {
+    if (Status e = CheckSeries("the step response of " + c.name, c.step_ns, {c.step_volts}, Start::Anywhere); !e) {
       return e;
     }
   }
@@ -68,18 +75,19 @@ Status Validate(const ResponseFigure& figure) {
     if (Status e = CheckSeries("the band's frequency response", b->mhz,
                              {b->s21_db.low, b->s21_db.high, b->s11_db.low, b->s11_db.high,
                               b->group_delay_ns.low, b->group_delay_ns.high},
-                             true);
+                             frequencies);
         !e) {
       return e;
     }
     if (Status e = CheckSeries("the band's step response", b->step_ns,
-                             {b->step_volts.low, b->step_volts.high}, false);
+                             {b->step_volts.low, b->step_volts.high}, Start::Anywhere);
         !e) {
       return e;
     }
   }
-  if (figure.passband_mhz && !(*figure.passband_mhz > 0 && std::isfinite(*figure.passband_mhz))) {
-    return Fail("the top of the pass band is not a positive number");
+  const auto& p = figure.passband;
+  if (p && !(p->from_mhz >= 0 && p->from_mhz < p->to_mhz && std::isfinite(p->to_mhz))) {
+    return Fail("the pass band is not a stretch of frequencies from 0 up");
   }
   return {};
 }

@@ -67,18 +67,23 @@ struct FigureTexts {
   std::string s11_label;       // "|S11|", written beside the S11 curves
 };
 
-// One figure of three panels, one above the other: |S21| and |S11| in dB on
-// a log frequency axis, group delay on the same axis (and the same pixels),
-// and the step response. Each entry of `curves` is drawn in its role's
-// colour and line style.
+// How the frequency axis is divided: in decades, or evenly (around the
+// centre of a narrow band).
+enum class FrequencyScale { Log, Linear };
+
+// One figure of three panels, one above the other: |S21| and |S11| in dB
+// over frequency, group delay on the same axis (and the same pixels), and
+// the step response. Each entry of `curves` is drawn in its role's colour
+// and line style.
 struct ResponseFigure {
   FigureTexts texts;
   std::vector<FigureCurves> curves;
   std::optional<FigureBands> bands;
-  // The top of the pass band, MHz: the delay axis is then scaled around the
-  // mean delay below it, so that the pass band's variation fills the panel.
-  // From 0 to the highest delay when none.
-  std::optional<double> passband_mhz;
+  // The pass band, MHz: the delay axis is then scaled around the first
+  // curve's mean delay in it, so that the pass band's variation fills the
+  // panel. From 0 to the highest delay when none.
+  std::optional<analysis::Passband> passband;
+  FrequencyScale frequency_scale = FrequencyScale::Log;
 };
 
 enum class ImageFormat { Png, Svg };
@@ -94,8 +99,9 @@ enum class ImageFormat { Png, Svg };
 
 // Success when `figure` can be drawn; otherwise what is wrong: no curves, a
 // curve or band whose lists differ in length or are empty, a frequency not
-// positive or not ascending, a time not ascending, a value not finite, or a
-// top of the pass band not positive.
+// ascending or not positive (below 0 on a linear axis), a time not
+// ascending, a value not finite, or a pass band that is not a stretch of
+// finite frequencies from 0 up.
 [[nodiscard]] Status Validate(const ResponseFigure& figure);
 
 }  // namespace vornel::plot

@@ -106,13 +106,19 @@ QCPGraph* AddBand(QCustomPlot& plot, QCPAxisRect* rect, std::span<const double> 
   return high;
 }
 
-// An axis rect with a frequency axis in MHz on a log scale.
-void UseLogFrequencyAxis(QCPAxis* axis) {
-  axis->setScaleType(QCPAxis::stLogarithmic);
-  auto ticker = QSharedPointer<QCPAxisTickerLog>::create();
-  ticker->setLogBase(10);
-  ticker->setSubTickCount(8);
-  axis->setTicker(ticker);
+// A frequency axis in MHz, in decades with a tick at every unit of each, or
+// evenly divided.
+void UseFrequencyAxis(QCPAxis* axis, FrequencyScale scale) {
+  if (scale == FrequencyScale::Log) {
+    axis->setScaleType(QCPAxis::stLogarithmic);
+    auto ticker = QSharedPointer<QCPAxisTickerLog>::create();
+    ticker->setLogBase(10);
+    ticker->setSubTickCount(8);
+    axis->setTicker(ticker);
+  } else {
+    axis->setScaleType(QCPAxis::stLinear);
+    axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+  }
   axis->setNumberFormat("g");
   axis->setNumberPrecision(6);
   axis->grid()->setSubGridVisible(true);
@@ -189,7 +195,7 @@ void DrawMagnitudePanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigu
     band->addToLegend(legend);
     AddBand(plot, rect, figure.bands->mhz, figure.bands->s11_db, y2);
   }
-  UseLogFrequencyAxis(x);
+  UseFrequencyAxis(x, figure.frequency_scale);
   x->setLabel(Text(texts.frequency_axis));
   y->setLabel(Text(texts.magnitude_axis));
   y2->setLabel(Text(texts.reflection_axis));
@@ -231,18 +237,20 @@ void DrawDelayPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& 
   }
   QCPAxis* x = rect->axis(QCPAxis::atBottom);
   QCPAxis* y = rect->axis(QCPAxis::atLeft);
-  UseLogFrequencyAxis(x);
+  UseFrequencyAxis(x, figure.frequency_scale);
   x->setLabel(Text(figure.texts.frequency_axis));
   y->setLabel(Text(figure.texts.delay_axis));
   x->setRange(figure.curves.front().mhz.front(), figure.curves.front().mhz.back());
 
   // Around the mean of the first set's pass band, wide enough for every
   // set's pass band.
-  if (figure.passband_mhz) {
+  if (const std::optional<analysis::Passband>& passband = figure.passband) {
+    const auto within = [&](double mhz) { return mhz >= passband->from_mhz && mhz <= passband->to_mhz; };
     const FigureCurves& first = figure.curves.front();
     double sum = 0;
     int count = 0;
-    for (std::size_t i = 0; i < first.mhz.size() && first.mhz[i] <= *figure.passband_mhz; ++i) {
+    for (std::size_t i = 0; i < first.mhz.size(); ++i) {
+      if (!within(first.mhz[i])) continue;
       sum += first.group_delay_ns[i];
       ++count;
     }
@@ -250,8 +258,8 @@ void DrawDelayPanel(QCustomPlot& plot, QCPAxisRect* rect, const ResponseFigure& 
     if (mean > 0) {
       double spread = 0;
       for (const FigureCurves& c : figure.curves) {
-        for (std::size_t i = 0; i < c.mhz.size() && c.mhz[i] <= *figure.passband_mhz; ++i) {
-          spread = std::max(spread, std::abs(c.group_delay_ns[i] - mean));
+        for (std::size_t i = 0; i < c.mhz.size(); ++i) {
+          if (within(c.mhz[i])) spread = std::max(spread, std::abs(c.group_delay_ns[i] - mean));
         }
       }
       const double half = std::max(kDelayRoom * spread, 0.5 * kLeastDelaySpan * mean);

@@ -402,7 +402,7 @@ void ResponseWindow::Show(const DrawingResponse& response) {
   plot::ResponseFigure figure;
   figure.texts = FigureTexts();
   figure.curves.push_back(Curve("箱の値", plot::CurveRole::Chosen, response, response.boxes));
-  figure.passband_mhz = response.figures.cutoff_mhz;
+  if (const auto& edges = response.figures.edges) figure.passband = analysis::PassbandOf(*edges);
   if (response.ideal) {
     figure.curves.push_back(Curve(IdealName().toStdString(), plot::CurveRole::Ideal, response, *response.ideal));
   }
@@ -478,7 +478,7 @@ void ResponseWindow::ShowBlank(const Blank& blank) {
   figure.texts = FigureTexts();
   figure.curves.push_back({IdealName().toStdString(), plot::CurveRole::Ideal, ideal.mhz, ideal.curves.s21_db,
                            ideal.curves.s11_db, ideal.curves.delay_ns, ideal.ns, ideal.curves.step_volts});
-  figure.passband_mhz = ideal.curves.figures.cutoff_mhz;
+  if (const auto& edges = ideal.curves.figures.edges) figure.passband = analysis::PassbandOf(*edges);
   figures_->setText(FiguresLine(figure.curves.front(), ideal.curves.figures));
   plot::LayOutResponseFigure(*plot_, figure);
   figure_ = figure;

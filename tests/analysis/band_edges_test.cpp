@@ -28,7 +28,8 @@ std::vector<double> Butterworth(int n) {
   return g;
 }
 
-// Chebyshev, odd n, ripple in dB (the closed form of Matthaei, Young and Jones).
+// Chebyshev, ripple in dB (the closed form of Matthaei, Young and Jones); at
+// even n the load is RippleLoad's, not the source's.
 std::vector<double> Chebyshev(int n, double ripple_db) {
   const double beta = std::log(1 / std::tanh(ripple_db / 17.37177927613007));
   const double gamma = std::sinh(beta / (2 * n));
@@ -40,6 +41,12 @@ std::vector<double> Chebyshev(int n, double ripple_db) {
   g.push_back(2 * a[0] / gamma);
   for (std::size_t k = 1; k < a.size(); ++k) g.push_back(4 * a[k - 1] * a[k] / (b[k - 1] * g[k - 1]));
   return g;
+}
+
+// The load ÷ source of an even-order Chebyshev prototype: coth²(β/4).
+double RippleLoad(double ripple_db) {
+  const double beta = std::log(1 / std::tanh(ripple_db / 17.37177927613007));
+  return std::pow(1 / std::tanh(beta / 4), 2);
 }
 
 // ω in rad/µs of `mhz`; L in µH = ohms/ω, C in pF = 1e6/(ohms·ω).
@@ -140,6 +147,41 @@ TEST_P(BandEdgesTest, EdgesLandWhereTheTransformPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Transforms, BandEdgesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The ripple edges from the peak: the same edges for the odd-order
+// Chebyshev ladders of every band; for an even order, whose DC level is
+// the bottom of its ripple, still the design edge, with the peak 0 dB.
+TEST(BandEdgesTest, RippleEdgesAreWhereTheLevelLeavesTheRipple) {
+  for (const Case& c : Cases()) {
+    if (c.below_db == kHalfPowerDb) continue;
+    SCOPED_TRACE(c.name);
+    const Expected<BandEdges> edges = RippleEdgesMhz(c.ladder, c.below_db);
+    ASSERT_TRUE(edges.has_value()) << edges.error();
+    EXPECT_EQ(edges->shape, c.shape);
+    EXPECT_NEAR(edges->pass_db, 0, 1e-12);
+    ASSERT_EQ(edges->lower_mhz.has_value(), c.lower_mhz.has_value());
+    ASSERT_EQ(edges->upper_mhz.has_value(), c.upper_mhz.has_value());
+    if (c.lower_mhz) {
+      EXPECT_NEAR(*edges->lower_mhz / *c.lower_mhz, 1, 1e-9);
+    }
+    if (c.upper_mhz) {
+      EXPECT_NEAR(*edges->upper_mhz / *c.upper_mhz, 1, 1e-9);
+    }
+  }
+  for (const int order : {2, 4, 6}) {
+    SCOPED_TRACE(order);
+    for (const double ripple : {0.01, 0.5, 3.0}) {
+      LadderCircuit even = LowPass(Chebyshev(order, ripple), 10);
+      even.load_ohms = kOhms * RippleLoad(ripple);
+      const Expected<BandEdges> edges = RippleEdgesMhz(even, ripple);
+      ASSERT_TRUE(edges.has_value()) << edges.error();
+      EXPECT_NEAR(edges->pass_db, 0, 1e-9);
+      ASSERT_TRUE(edges->upper_mhz.has_value());
+      EXPECT_NEAR(*edges->upper_mhz / 10, 1, 2e-9) << ripple << " dB";
+    }
+  }
+  EXPECT_FALSE(RippleEdgesMhz(LowPass(Butterworth(3), 10), 0).has_value());
+}
 
 TEST(BandEdgesTest, LowPassHalfPowerEdgeIsTheCutoff) {
   // Unequal ends and losses: the edge is measured from the ladder's own DC level.

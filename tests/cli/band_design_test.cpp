@@ -284,6 +284,47 @@ TEST(BandDesignTest, ResponseFindsTheAskedEdges) {
   }
 }
 
+// A band-pass or band-stop no wider than a quarter of its centre is swept
+// evenly over three bandwidths either side of its centre; every other design
+// in decades from a hundredth of its lower edge to ten times its upper one.
+// --log and --linear choose the spacing over the same default range.
+TEST(BandDesignTest, NarrowBandsAreSweptEvenlyAroundTheirCentre) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool linear;
+    double start, stop;  // MHz
+  } cases[] = {
+      {{"butterworth", "3", "7", "50", "--band", "bandpass", "--upper-edge", "7.2"}, true,
+       std::sqrt(7 * 7.2) - 0.6, std::sqrt(7 * 7.2) + 0.6},
+      {{"chebyshev", "3", "10", "50", "--ripple", "0.5", "--band", "bandstop", "--upper-edge", "12"}, true,
+       std::sqrt(120.0) - 6, std::sqrt(120.0) + 6},
+      {{"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "13"}, false, 0.1, 130},
+      {{"butterworth", "3", "10", "50", "--band", "highpass"}, false, 0.1, 100},
+      {{"butterworth", "3", "7", "50", "--band", "bandpass", "--upper-edge", "7.2", "--log"}, false,
+       std::sqrt(7 * 7.2) - 0.6, std::sqrt(7 * 7.2) + 0.6},
+      {{"butterworth", "3", "10", "50", "--band", "highpass", "--linear"}, true, 0.1, 100},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string_view> args = c.args;
+    SCOPED_TRACE(std::string(args[5]) + " " + std::string(args.back()));
+    args.insert(args.end(), {"--response", "--format", "csv", "--points", "11"});
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    std::vector<double> mhz;
+    for (const std::string& line : SplitLines(run.out)) {
+      if (line.starts_with("ideal,")) mhz.push_back(std::stod(SplitCsv(line)[1]));
+    }
+    ASSERT_EQ(mhz.size(), 11u) << run.out;
+    EXPECT_NEAR(mhz.front(), c.start, 1e-10 * c.start);
+    EXPECT_NEAR(mhz.back(), c.stop, 1e-10 * c.stop);
+    for (std::size_t k = 1; k + 1 < mhz.size(); ++k) {
+      const double linear = c.start + (c.stop - c.start) * static_cast<double>(k) / 10;
+      const double log = c.start * std::pow(c.stop / c.start, static_cast<double>(k) / 10);
+      EXPECT_NEAR(mhz[k], c.linear ? linear : log, 1e-10 * mhz[k]) << k;
+    }
+  }
+}
+
 TEST(BandDesignTest, StandardValuesAreGivenForBandDesigns) {
   const RunResult run = Designer({"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12",
                                   "--standard", "E12", "--format", "csv"});

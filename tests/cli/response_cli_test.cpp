@@ -122,7 +122,6 @@ TEST(ResponseCliTest, BadInputIsAUsageErrorAndWritesNothing) {
       {"--response", "--start", "-1"},
       {"--response", "--points", "1"},
       {"--response", "--points", "1e3"},
-      {"--plot", png, "--linear", "--start", "0"},  // a log axis from 0
       // Files: unknown extensions, folders that cannot take them.
       {"--plot", out.File("plot.jpg")},
       {"--plot", out.File("plot")},
@@ -381,6 +380,36 @@ TEST(ResponseCliTest, PlotsArePngOrSvgByTheirNameWithEveryPanelDrawn) {
                             "load voltage (V)", "|S21|", "|S11|", "ideal", "shown", "bessel order 5"}) {
     EXPECT_NE(texts.find(label), std::string::npos) << label;
   }
+}
+
+// A narrow band-pass is drawn on an evenly divided axis, its ticks labelled
+// at even steps around 7.1 MHz (a log axis over 6.5 to 7.7 MHz labels 7
+// alone); an even sweep may start at 0.
+TEST(ResponseCliTest, NarrowBandsArePlottedOnALinearAxis) {
+  const TempDir dir;
+  const std::string svg = dir.File("band.svg");
+  ASSERT_EQ(RunLadderTool({"--plot", svg, "butterworth", "3", "7", "50", "--band", "bandpass", "--upper-edge",
+                           "7.2", "--coupled-resonator", "series"})
+                .status,
+            0);
+  QXmlStreamReader xml(QByteArray::fromStdString(testing::ReadFile(svg)));
+  std::set<double> ticks;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
+      bool number = false;
+      const double mhz = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toDouble(&number);
+      if (number && mhz > 6.4 && mhz < 7.8) ticks.insert(mhz);
+    }
+  }
+  ASSERT_GE(ticks.size(), 4u);
+  EXPECT_TRUE(ticks.contains(7.0));
+  const double step = *std::next(ticks.begin()) - *ticks.begin();
+  for (auto t = std::next(ticks.begin()); t != ticks.end(); ++t) EXPECT_NEAR(*t - *std::prev(t), step, 1e-9);
+
+  const ProcessResult from_zero =
+      RunLadderTool({"--plot", dir.File("zero.png"), "--linear", "--start", "0", "bessel", "3", "10", "50"});
+  EXPECT_EQ(from_zero.status, 0) << from_zero.err;
 }
 
 TEST(ResponseCliTest, QtIsLoadedOnlyForAPlot) {

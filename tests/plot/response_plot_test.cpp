@@ -77,7 +77,8 @@ ResponseFigure ThreeSets(bool with_band) {
                         {Curves("ideal", CurveRole::Ideal, 10), Curves("shown", CurveRole::Chosen, 13),
                          Curves("E24", CurveRole::StandardE24, 17)},
                         std::nullopt,
-                        std::nullopt};
+                        std::nullopt,
+                        FrequencyScale::Log};
   if (with_band) figure.bands = BandAround(figure.curves[0], 0.15);
   return figure;
 }
@@ -204,6 +205,13 @@ TEST(RenderResponseFigureTest, RefusesBadFiguresAndSizes) {
   with("an empty step", [](ResponseFigure& f) { f.curves[1].step_ns.clear(); f.curves[1].step_volts.clear(); });
   with("a short band", [](ResponseFigure& f) { f.bands->s21_db.high.pop_back(); });
   with("a band with NaN", [](ResponseFigure& f) { f.bands->step_volts.low[0] = std::nan(""); });
+  with("a pass band upside down", [](ResponseFigure& f) { f.passband = analysis::Passband{2, 1}; });
+  with("a pass band below 0", [](ResponseFigure& f) { f.passband = analysis::Passband{-1, 1}; });
+  with("a pass band without end", [](ResponseFigure& f) { f.passband = analysis::Passband{0, INFINITY}; });
+  with("below 0 on a linear axis", [](ResponseFigure& f) {
+    f.frequency_scale = FrequencyScale::Linear;
+    f.curves[2].mhz.front() = -0.1;
+  });
   with("no width", [](ResponseFigure&) {}, {0, 500});
   with("too tall", [](ResponseFigure&) {}, {500, kMaxImageSide + 1});
   for (const Case& c : cases) {
@@ -211,6 +219,11 @@ TEST(RenderResponseFigureTest, RefusesBadFiguresAndSizes) {
     EXPECT_FALSE(RenderResponseFigure(c.figure, ImageFormat::Png, c.size).has_value());
   }
   EXPECT_TRUE(Validate(good).has_value());
+  // A linear axis may start at 0, a log one not.
+  ResponseFigure from_zero = good;
+  from_zero.curves[1].mhz.front() = 0;
+  from_zero.frequency_scale = FrequencyScale::Linear;
+  EXPECT_TRUE(Validate(from_zero).has_value());
 }
 
 TEST(ImageFormatOfTest, NamesByExtensionInAnyCase) {
@@ -307,7 +320,7 @@ TEST(LayOutResponseFigureTest, DelaySharesTheMagnitudePixelsAndCentresOnThePassB
 
   // Every curve's delay below 1 MHz lies between 19.9 and 20 ns, a mean near
   // 19.99 ns: the axis spans 4 % of that around it, every pass-band point inside.
-  figure.passband_mhz = 1.0;
+  figure.passband = analysis::Passband{0.0, 1.0};
   LayOutResponseFigure(plot, figure);
   ASSERT_EQ(plot.axisRects().size(), 3);
   const QCPRange centred = plot.axisRects()[1]->axis(QCPAxis::atLeft)->range();
@@ -316,6 +329,48 @@ TEST(LayOutResponseFigureTest, DelaySharesTheMagnitudePixelsAndCentresOnThePassB
   for (const FigureCurves& c : figure.curves) {
     for (std::size_t i = 0; c.mhz[i] <= 1.0; ++i) EXPECT_TRUE(centred.contains(c.group_delay_ns[i])) << c.name;
   }
+}
+
+// A narrow band's figure: both frequency axes divided evenly, and the delay
+// axis centred on the delay between the band's edges, not below them.
+TEST(LayOutResponseFigureTest, NarrowBandsGetALinearAxisCentredOnTheirPassBand) {
+  char name[] = "test", platform[] = "-platform", offscreen[] = "offscreen";
+  char* argv[] = {name, platform, offscreen, nullptr};
+  int argc = 3;
+  QApplication application(argc, argv);
+  QCustomPlot plot;
+  plot.resize(900, 700);
+  // A delay of 100 ns outside 9.9 to 10.1 MHz and 1000 ± 5 ns inside.
+  FigureCurves c = Curves("ideal", CurveRole::Ideal, 10);
+  c.mhz.clear();
+  c.group_delay_ns.clear();
+  for (int i = 0; i <= 200; ++i) {
+    const double mhz = 9.0 + i * 0.01;
+    c.mhz.push_back(mhz);
+    c.group_delay_ns.push_back(std::abs(mhz - 10) < 0.105 ? 1000 + 50 * (mhz - 10) : 100);
+  }
+  c.s21_db.resize(c.mhz.size(), -1.0);
+  c.s11_db.resize(c.mhz.size(), -20.0);
+  ResponseFigure figure{Texts(), {c}, std::nullopt, analysis::Passband{9.9, 10.1}, FrequencyScale::Linear};
+  LayOutResponseFigure(plot, figure);
+  plot.replot();
+  const QList<QCPAxisRect*> rects = plot.axisRects();
+  ASSERT_EQ(rects.size(), 3);
+  for (QCPAxisRect* rect : {rects[0], rects[1]}) {
+    const QCPAxis* x = rect->axis(QCPAxis::atBottom);
+    EXPECT_EQ(x->scaleType(), QCPAxis::stLinear);
+    EXPECT_DOUBLE_EQ(x->range().lower, 9.0);
+    EXPECT_DOUBLE_EQ(x->range().upper, 11.0);
+  }
+  // Mean 1000 ns, spread 5 ns: 1000 ± max(1.25 × 5, 2 % of 1000) ns (the
+  // band's ends, a rounding away from its edges, may fall either side).
+  const QCPRange delay = rects[1]->axis(QCPAxis::atLeft)->range();
+  EXPECT_NEAR(delay.lower, 980, 0.5);
+  EXPECT_NEAR(delay.upper, 1020, 0.5);
+
+  figure.frequency_scale = FrequencyScale::Log;
+  LayOutResponseFigure(plot, figure);
+  EXPECT_EQ(plot.axisRects()[0]->axis(QCPAxis::atBottom)->scaleType(), QCPAxis::stLogarithmic);
 }
 
 }  // namespace
