@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/synthesised_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -227,6 +228,21 @@ Expected<Design> TransformedDesign(Design design, const BandRequest& band, std::
   return design;
 }
 
+// The stop band of an elliptic low-pass or high-pass whose edge lies at
+// `mhz`: the prototype's ωs and b_j scaled by it, or for the high-pass
+// (ω → 1/ω) divided into it. Nullopt only if the synthesis that realised the
+// design refuses its response, which it does not.
+std::optional<EllipticFigures> EllipticFiguresOf(const DesignFamily& family, int order, Band band, double mhz) {
+  const Expected<synthesis::EllipticResponse> response = synthesis::EllipticDefiningResponse(EllipticOf(family, order));
+  if (!response) return std::nullopt;
+  const bool high = band == Band::HighPass;
+  const auto scaled = [&](double w) { return high ? mhz / w : mhz * w; };
+  EllipticFigures figures{scaled(response->stopband_edge), response->stopband_db, {}};
+  for (const double b : response->notches) figures.notches_mhz.push_back(scaled(b));
+  std::sort(figures.notches_mhz.begin(), figures.notches_mhz.end());
+  return figures;
+}
+
 }  // namespace
 
 double ChosenResonatorInductance(Series series, double centre_mhz, double source_ohms) {
@@ -274,6 +290,9 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
   if (load != source) design.load_ohms = load;
 
   design.lower_mhz = design.upper_mhz = inputs->frequency;
+  if (family.kind == FamilyKind::Elliptic && (band.band == Band::LowPass || band.band == Band::HighPass)) {
+    design.elliptic = EllipticFiguresOf(family, order, band.band, inputs->frequency);
+  }
   if (band.band != Band::LowPass) return TransformedDesign(std::move(design), band, frequency, impedance);
 
   // Every element is scaled with the source resistance: the prototype's
