@@ -357,6 +357,72 @@ INSTANTIATE_TEST_SUITE_P(Families, BandEdgeNgspiceTest,
                            return std::string(std::get<0>(info.param).name) + std::string(std::get<1>(info.param));
                          });
 
+// Coupled resonator netlists in ngspice against the same program's
+// --response: |S21| in dB at every point of a 401-point linear sweep where it
+// lies above −100 dB agrees to 0.01 dB (equal ends, so ngspice's vdb(out) is
+// |S21| in dB). The largest difference is recorded as s21_difference_db.
+TEST(BandDesignTest, CoupledResonatorNetlistsMatchTheResponseInNgspice) {
+  const struct {
+    std::vector<std::string_view> args;
+    double from, to;  // MHz
+  } cases[] = {
+      {{"butterworth", "3", "7.0", "50", "--band", "bandpass", "--upper-edge", "7.2", "--coupled-resonator", "series"},
+       6.5, 7.7},
+      {{"butterworth", "3", "7.0", "50", "--band", "bandpass", "--upper-edge", "7.2", "--coupled-resonator", "tapped"},
+       6.5, 7.7},
+      {{"chebyshev", "5", "14.0", "50", "--ripple", "0.5", "--band", "bandpass", "--upper-edge", "14.35",
+        "--coupled-resonator", "series"},
+       13.5, 14.85},
+      {{"chebyshev", "5", "14.0", "50", "--ripple", "0.5", "--band", "bandpass", "--upper-edge", "14.35",
+        "--coupled-resonator", "tapped"},
+       13.5, 14.85},
+  };
+  double worst = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args.back()));
+    std::vector<std::string_view> args = c.args;
+    args.push_back("--spice");
+    const RunResult netlist = Designer(args);
+    ASSERT_EQ(netlist.status, kExitDone) << netlist.err;
+    const std::string from = Text(c.from), to = Text(c.to);
+    args = c.args;
+    args.insert(args.end(), {"--response", "--format", "csv", "--start", from, "--stop", to, "--points", "401",
+                             "--linear"});
+    const RunResult response = Designer(args);
+    ASSERT_EQ(response.status, kExitDone) << response.err;
+    std::vector<std::vector<std::string>> points;
+    const std::vector<std::string> lines = SplitLines(response.out);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines.front().starts_with("set,mhz,s21_db,")) << lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      std::vector<std::string> f = SplitCsv(lines[i]);
+      if (f.size() > 2 && f[0] == SplitCsv(lines[1])[0]) points.push_back(std::move(f));
+    }
+    ASSERT_EQ(points.size(), 401u) << response.out;
+
+    const vornel::testing::TempDir dir;
+    const std::string data = dir.File("sweep.txt");
+    const std::string commands = "set numdgt=15\nset wr_singlescale\nac lin 401 " + Hz(c.from) + " " + Hz(c.to) +
+                                 "\nwrdata " + data + " vdb(out)\n";
+    ASSERT_TRUE(vornel::testing::RunNgspice(vornel::testing::WithControl(netlist.out, commands), dir))
+        << netlist.out;
+    const auto rows = vornel::testing::WrdataRows(data, 2);
+    ASSERT_EQ(rows.size(), 401u);
+    int compared = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const double mhz = std::stod(points[i][1]);
+      const double s21 = std::stod(points[i][2]);
+      ASSERT_NEAR(rows[i][0], mhz * 1e6, 1e-9 * rows[i][0]);
+      if (s21 <= -100) continue;
+      ++compared;
+      EXPECT_NEAR(rows[i][1], s21, 0.01) << mhz << " MHz";
+      worst = std::max(worst, std::abs(rows[i][1] - s21));
+    }
+    EXPECT_GT(compared, 200);
+  }
+  RecordProperty("s21_difference_db", Figure(worst));
+}
+
 // --response on band designs: each set's edges are the asked ones, and Monte
 // Carlo spreads them.
 TEST(BandDesignTest, ResponseFindsTheAskedEdges) {
