@@ -16,6 +16,7 @@
 #include <complex>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -302,6 +303,9 @@ const FamilyEdge kFamilies[] = {
     {"Elliptic",    {"elliptic", "5", "--ripple", "0.1", "--stopband-db", "40"},   -0.1},
 };
 // clang-format on
+
+// A family by its name, in gtest's and ctest's test lists.
+void PrintTo(const FamilyEdge& family, std::ostream* out) { *out << family.name; }
 
 using BandEdgeCase = std::tuple<FamilyEdge, std::string_view>;
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <complex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -79,6 +80,9 @@ const EllipticDesign kDesigns[] = {
     {"Order5EdgeGiven",  {"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-edge", "13"}},
 };
 // clang-format on
+
+// A design by its name, in gtest's and ctest's test lists.
+void PrintTo(const EllipticDesign& design, std::ostream* out) { *out << design.name; }
 
 using EllipticCase = std::tuple<EllipticDesign, std::string_view>;
 
