@@ -84,10 +84,19 @@ std::string CoupledLines(const CoupledResonatorFigures& c) {
 }
 
 // "stop band from 14.1 MHz, at least 40 dB; notches at 14.7 and 21.7 MHz"
-// (a high-pass's "stop band below …"), every figure to its last digit.
+// (a high-pass's "stop band below …", a band-pass's "stop bands below … and
+// above …", a band-stop's "stop band from … to …"), every figure to its last
+// digit.
 std::string EllipticLine(const EllipticFigures& e, Band band) {
-  std::string out = std::string(band == Band::HighPass ? "stop band below " : "stop band from ") +
-                    RoundTripText(e.stopband_edge_mhz) + " MHz, at least " + RoundTripText(e.stopband_db) + " dB";
+  const std::string edge = RoundTripText(e.stopband_edge_mhz), upper = RoundTripText(e.upper_stopband_edge_mhz);
+  std::string out;
+  switch (band) {
+    case Band::LowPass: out = "stop band from " + edge; break;
+    case Band::HighPass: out = "stop band below " + edge; break;
+    case Band::BandPass: out = "stop bands below " + edge + " and above " + upper; break;
+    case Band::BandStop: out = "stop band from " + edge + " to " + upper; break;
+  }
+  out += " MHz, at least " + RoundTripText(e.stopband_db) + " dB";
   // An order-2 design has its one zero at infinity (DC for a high-pass).
   if (e.notches_mhz.empty()) return out + "\n";
   out += e.notches_mhz.size() == 1 ? "; notch at " : "; notches at ";
@@ -226,8 +235,13 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
   }
   json["scaling"] = ScalingStatement(design);
   json["band_edge_mhz"] = ScaledEdgeMhz(design);
-  if (design.elliptic) {
+  if (design.elliptic && (design.band == Band::BandPass || design.band == Band::BandStop)) {
+    json["lower_stopband_edge_mhz"] = design.elliptic->stopband_edge_mhz;
+    json["upper_stopband_edge_mhz"] = design.elliptic->upper_stopband_edge_mhz;
+  } else if (design.elliptic) {
     json["stopband_edge_mhz"] = design.elliptic->stopband_edge_mhz;
+  }
+  if (design.elliptic) {
     json["least_stopband_db"] = design.elliptic->stopband_db;
     json["notches_mhz"] = design.elliptic->notches_mhz;
   }

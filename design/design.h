@@ -146,9 +146,15 @@ struct CoupledResonatorFigures {
 
 // What an elliptic design's stop band achieves, in MHz of the band it was
 // scaled to: the prototype's ωs and notches b_j times f (a high-pass: f
-// divided by them, so below the edge).
+// divided by them, so below the edge; a band-pass or band-stop: each the
+// pair the transform maps it to).
 struct EllipticFigures {
+  // The stop band's edge; for a band-pass the lower stop band's upper end,
+  // for a band-stop the stop band's lower end.
   double stopband_edge_mhz = 0;
+  // A band-pass's upper stop band's lower end, a band-stop's stop band's
+  // upper end; 0 for a low-pass or high-pass.
+  double upper_stopband_edge_mhz = 0;
   double stopband_db = 0;            // the least stop-band attenuation, asked or derived
   std::vector<double> notches_mhz;   // ascending
 };
@@ -169,7 +175,7 @@ struct Design {
   double lower_mhz = 0.0;
   double upper_mhz = 0.0;
   std::optional<CoupledResonatorFigures> coupled;  // a top-C coupled resonator band-pass
-  std::optional<EllipticFigures> elliptic;          // an elliptic low-pass or high-pass
+  std::optional<EllipticFigures> elliptic;          // an elliptic design's stop band
 
   // Whether the elements name their boxes and the texts shown in them: a
   // window design whose inputs the window accepts.

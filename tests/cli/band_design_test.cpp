@@ -138,6 +138,17 @@ TEST(BandDesignTest, EllipticNotchesLieAtTheMappedZeros) {
       // Just beside each notch: at it a lossless arm's impedance is infinite.
       for (const double notch : c.notches) EXPECT_LT(GainDb(arms, 50, notch * (1 + 1e-9)), -100) << notch;
     }
+    // And the notches the design prints are these.
+    *std::find(args.begin(), args.end(), "csv") = "json";
+    const RunResult json = Designer(args);
+    ASSERT_EQ(json.status, kExitDone) << json.err;
+    const std::optional<Json> read = ParseJson(json.out);
+    ASSERT_TRUE(read.has_value());
+    std::vector<double> printed = Member(*read, "notches_mhz").get<std::vector<double>>();
+    std::vector<double> expected = c.notches;
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(printed.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(printed[i], expected[i], 1e-12 * expected[i]);
   }
 }
 

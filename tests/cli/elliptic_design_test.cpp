@@ -160,6 +160,10 @@ TEST(EllipticDesignTest, PrintedStopBandIsTheLaddersOwn) {
        50, 0, 10 * std::log10(8.0 / 9) + 0.2},
       {{"elliptic", "7", "1", "600", "--ripple", "0.2", "--stopband-edge", "1.2"}, 0, 1.2, 0},
       {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--band", "highpass"}, 40, 0, 0},
+      {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--band", "bandpass", "--upper-edge",
+        "12"}, 40, 0, 0},
+      {{"elliptic", "4", "7", "50", "--ripple", "0.5", "--stopband-db", "30", "--band", "bandstop", "--upper-edge",
+        "7.3"}, 30, 0, 0},
   };
   for (const auto& c : cases) {
     std::string name;
@@ -171,10 +175,19 @@ TEST(EllipticDesignTest, PrintedStopBandIsTheLaddersOwn) {
     ASSERT_EQ(json_run.status, kExitDone) << json_run.err;
     const std::optional<Json> read = ParseJson(json_run.out);
     ASSERT_TRUE(read.has_value());
-    const double edge = Member(*read, "stopband_edge_mhz").get<double>();
+    const auto band_at = std::find(c.args.begin(), c.args.end(), "--band");
+    const std::string_view band = band_at == c.args.end() ? "lowpass" : *(band_at + 1);
+    // A band-pass or band-stop has two stop-band edges, and each of the
+    // prototype's notches twice.
+    const bool pair = band == "bandpass" || band == "bandstop";
+    const std::vector<double> edges =
+        pair ? std::vector<double>{Member(*read, "lower_stopband_edge_mhz").get<double>(),
+                                   Member(*read, "upper_stopband_edge_mhz").get<double>()}
+             : std::vector<double>{Member(*read, "stopband_edge_mhz").get<double>()};
+    const double edge = edges.front();
     const double least = Member(*read, "least_stopband_db").get<double>();
     const std::vector<double> notches = Member(*read, "notches_mhz").get<std::vector<double>>();
-    ASSERT_EQ(notches.size(), static_cast<std::size_t>((std::stoi(std::string(c.args[1])) - 1) / 2));
+    ASSERT_EQ(notches.size(), (pair ? 2 : 1) * static_cast<std::size_t>((std::stoi(std::string(c.args[1])) - 1) / 2));
     if (c.asked_db > 0) {
       EXPECT_EQ(least, c.asked_db);
     }
@@ -183,7 +196,7 @@ TEST(EllipticDesignTest, PrintedStopBandIsTheLaddersOwn) {
     }
 
     // The LC pairs of each ladder, from the JSON elements: one resonance per
-    // notch.
+    // notch, besides a band-pass's or band-stop's resonators at the centre.
     for (const std::string ladder : {"series-first", "shunt-first"}) {
       SCOPED_TRACE(ladder);
       std::vector<double> l(20), cap(20);
@@ -197,6 +210,10 @@ TEST(EllipticDesignTest, PrintedStopBandIsTheLaddersOwn) {
       for (std::size_t i = 0; i < l.size(); ++i) {
         // µH × pF = 1e-18 s²: the resonance in MHz.
         if (l[i] > 0 && cap[i] > 0) resonances.push_back(1e3 / (2 * std::numbers::pi * std::sqrt(l[i] * cap[i])));
+      }
+      if (pair) {
+        const double f0 = std::sqrt(std::stod(std::string(c.args[2])) * std::stod(std::string(*(band_at + 3))));
+        std::erase_if(resonances, [f0](double r) { return std::abs(r - f0) < 1e-9 * f0; });
       }
       std::sort(resonances.begin(), resonances.end());
       ASSERT_EQ(resonances.size(), notches.size());
@@ -216,7 +233,7 @@ TEST(EllipticDesignTest, PrintedStopBandIsTheLaddersOwn) {
       SCOPED_TRACE(ladder);
       const std::vector<Arm> arms = PrintedArms(csv.out, ladder);
       ASSERT_FALSE(arms.empty());
-      EXPECT_NEAR(c.peak_db - GainDb(arms, r, load, edge), least, 1e-6);
+      for (const double e : edges) EXPECT_NEAR(c.peak_db - GainDb(arms, r, load, e), least, 1e-6) << e;
     }
 
     // The table says the same, to the last digit.
@@ -224,9 +241,12 @@ TEST(EllipticDesignTest, PrintedStopBandIsTheLaddersOwn) {
     ASSERT_EQ(table.status, kExitDone) << table.err;
     const std::vector<std::string> lines = SplitLines(table.out);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].starts_with(c.args.back() == "highpass" ? "stop band below " : "stop band from "))
+    EXPECT_TRUE(lines[1].starts_with(band == "highpass"   ? "stop band below "
+                                     : band == "bandpass" ? "stop bands below "
+                                                          : "stop band from "))
         << lines[1];
-    std::vector<double> expected{edge, least};
+    std::vector<double> expected = edges;
+    expected.push_back(least);
     expected.insert(expected.end(), notches.begin(), notches.end());
     EXPECT_EQ(NumbersOf(lines[1]), expected) << lines[1];
   }
