@@ -788,6 +788,9 @@ half-power) or the ripple edge (Chebyshev's default, and elliptic's).
 Elements of an arm with two parts share their position; the outputs then
 name each element's arm. The table, JSON, netlist, Touchstone file
 and plot say which scaling they used; the CSV files hold the columns alone.
+An elliptic design's table and JSON also give where its stop band starts
+(both ends of a band-pass's two, of a band-stop's one), the least attenuation
+in it and its notch frequencies, in MHz.
 An even-order Chebyshev response peaks above its DC level, so it needs unequal
 ends: the refusal names the ratios RL/RS that realise it.
 

@@ -83,13 +83,37 @@ std::string CoupledLines(const CoupledResonatorFigures& c) {
   return out;
 }
 
+// "stop band from 14.1 MHz, at least 40 dB; notches at 14.7 and 21.7 MHz"
+// (a high-pass's "stop band below …", a band-pass's "stop bands below … and
+// above …", a band-stop's "stop band from … to …"), every figure to its last
+// digit.
+std::string EllipticLine(const EllipticFigures& e, Band band) {
+  const std::string edge = RoundTripText(e.stopband_edge_mhz), upper = RoundTripText(e.upper_stopband_edge_mhz);
+  std::string out;
+  switch (band) {
+    case Band::LowPass: out = "stop band from " + edge; break;
+    case Band::HighPass: out = "stop band below " + edge; break;
+    case Band::BandPass: out = "stop bands below " + edge + " and above " + upper; break;
+    case Band::BandStop: out = "stop band from " + edge + " to " + upper; break;
+  }
+  out += " MHz, at least " + RoundTripText(e.stopband_db) + " dB";
+  // An order-2 design has its one zero at infinity (DC for a high-pass).
+  if (e.notches_mhz.empty()) return out + "\n";
+  out += e.notches_mhz.size() == 1 ? "; notch at " : "; notches at ";
+  for (std::size_t i = 0; i < e.notches_mhz.size(); ++i) {
+    out += (i == 0 ? "" : i + 1 == e.notches_mhz.size() ? " and " : ", ") + RoundTripText(e.notches_mhz[i]);
+  }
+  return out + " MHz\n";
+}
+
 // "gaussian order 12, synthesised, 10 MHz, 200 Ω into 50 Ω; scaled by …":
 // the ends are named apart only when they differ.
 std::string SynthesisedTitle(const Design& design) {
   std::string title = FamilyTitle(design.family, design.order) + ", synthesised, " + BandText(design) +
                       RoundTripText(design.impedance) + " Ω";
   if (design.load_ohms) title += " into " + RoundTripText(*design.load_ohms) + " Ω";
-  return title + "; " + ScalingStatement(design) + "\n" + (design.coupled ? CoupledLines(*design.coupled) : "");
+  return title + "; " + ScalingStatement(design) + "\n" + (design.coupled ? CoupledLines(*design.coupled) : "") +
+         (design.elliptic ? EllipticLine(*design.elliptic, design.band) : "");
 }
 
 }  // namespace
@@ -211,6 +235,16 @@ std::string FormatJson(const Design& design, std::optional<Series> series) {
   }
   json["scaling"] = ScalingStatement(design);
   json["band_edge_mhz"] = ScaledEdgeMhz(design);
+  if (design.elliptic && (design.band == Band::BandPass || design.band == Band::BandStop)) {
+    json["lower_stopband_edge_mhz"] = design.elliptic->stopband_edge_mhz;
+    json["upper_stopband_edge_mhz"] = design.elliptic->upper_stopband_edge_mhz;
+  } else if (design.elliptic) {
+    json["stopband_edge_mhz"] = design.elliptic->stopband_edge_mhz;
+  }
+  if (design.elliptic) {
+    json["least_stopband_db"] = design.elliptic->stopband_db;
+    json["notches_mhz"] = design.elliptic->notches_mhz;
+  }
   json["impedance_ohms"] = design.impedance;
   if (design.synthesised) {
     json["load_ohms"] = LoadOhms(design);

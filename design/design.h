@@ -144,6 +144,21 @@ struct CoupledResonatorFigures {
   std::optional<Check> check;
 };
 
+// What an elliptic design's stop band achieves, in MHz of the band it was
+// scaled to: the prototype's ωs and notches b_j times f (a high-pass: f
+// divided by them, so below the edge; a band-pass or band-stop: each the
+// pair the transform maps it to).
+struct EllipticFigures {
+  // The stop band's edge; for a band-pass the lower stop band's upper end,
+  // for a band-stop the stop band's lower end.
+  double stopband_edge_mhz = 0;
+  // A band-pass's upper stop band's lower end, a band-stop's stop band's
+  // upper end; 0 for a low-pass or high-pass.
+  double upper_stopband_edge_mhz = 0;
+  double stopband_db = 0;            // the least stop-band attenuation, asked or derived
+  std::vector<double> notches_mhz;   // ascending
+};
+
 struct Design {
   const LadderPlan* plan = nullptr;       // the window's button; nullptr when synthesised
   double frequency = 0.0;                 // MHz, as read from the frequency text
@@ -160,6 +175,7 @@ struct Design {
   double lower_mhz = 0.0;
   double upper_mhz = 0.0;
   std::optional<CoupledResonatorFigures> coupled;  // a top-C coupled resonator band-pass
+  std::optional<EllipticFigures> elliptic;          // an elliptic design's stop band
 
   // Whether the elements name their boxes and the texts shown in them: a
   // window design whose inputs the window accepts.

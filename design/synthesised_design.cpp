@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/synthesised_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -227,6 +228,45 @@ Expected<Design> TransformedDesign(Design design, const BandRequest& band, std::
   return design;
 }
 
+// The stop band of the elliptic `design` (its band and edges set), from the
+// prototype's ωs and b_j: scaled by f for a low-pass, divided into f for a
+// high-pass (ω → 1/ω), and for a band-pass or band-stop each mapped to the
+// pair about f0 = √(f1·f2) that the transform takes it to (Ω·B or B÷Ω the
+// difference of the pair, f0² its product). Nullopt only if the synthesis
+// that realised the design refuses its response, which it does not.
+std::optional<EllipticFigures> EllipticFiguresOf(const DesignFamily& family, int order, const Design& design) {
+  const Expected<synthesis::EllipticResponse> response = synthesis::EllipticDefiningResponse(EllipticOf(family, order));
+  if (!response) return std::nullopt;
+  const double f = design.lower_mhz, b = design.upper_mhz - design.lower_mhz;
+  const double f0_squared = design.lower_mhz * design.upper_mhz;
+  // The upper of the pair whose difference is `d` and product f0².
+  const auto upper = [&](double d) { return (d + std::sqrt(d * d + 4 * f0_squared)) / 2; };
+  EllipticFigures figures;
+  figures.stopband_db = response->stopband_db;
+  const auto add = [&](double w) {
+    switch (design.band) {
+      case Band::LowPass: figures.notches_mhz.push_back(f * w); break;
+      case Band::HighPass: figures.notches_mhz.push_back(f / w); break;
+      case Band::BandPass:
+      case Band::BandStop: {
+        const double u = upper(design.band == Band::BandPass ? w * b : b / w);
+        figures.notches_mhz.push_back(f0_squared / u);
+        figures.notches_mhz.push_back(u);
+        break;
+      }
+    }
+  };
+  add(response->stopband_edge);
+  for (const double w : response->notches) add(w);
+  // The edge (or the pair of edges) came first.
+  const std::size_t edges = design.band == Band::BandPass || design.band == Band::BandStop ? 2 : 1;
+  figures.stopband_edge_mhz = figures.notches_mhz.front();
+  if (edges == 2) figures.upper_stopband_edge_mhz = figures.notches_mhz[1];
+  figures.notches_mhz.erase(figures.notches_mhz.begin(), figures.notches_mhz.begin() + static_cast<std::ptrdiff_t>(edges));
+  std::sort(figures.notches_mhz.begin(), figures.notches_mhz.end());
+  return figures;
+}
+
 }  // namespace
 
 double ChosenResonatorInductance(Series series, double centre_mhz, double source_ohms) {
@@ -274,7 +314,14 @@ Expected<Design> SynthesiseLadder(const DesignFamily& family, int order, std::st
   if (load != source) design.load_ohms = load;
 
   design.lower_mhz = design.upper_mhz = inputs->frequency;
-  if (band.band != Band::LowPass) return TransformedDesign(std::move(design), band, frequency, impedance);
+  if (band.band != Band::LowPass) {
+    Expected<Design> transformed = TransformedDesign(std::move(design), band, frequency, impedance);
+    if (transformed && family.kind == FamilyKind::Elliptic) {
+      transformed->elliptic = EllipticFiguresOf(family, order, *transformed);
+    }
+    return transformed;
+  }
+  if (family.kind == FamilyKind::Elliptic) design.elliptic = EllipticFiguresOf(family, order, design);
 
   // Every element is scaled with the source resistance: the prototype's
   // source is 1 ohm, its load RL ÷ RS.

@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cli/designer.h"
@@ -132,6 +138,17 @@ TEST(BandDesignTest, EllipticNotchesLieAtTheMappedZeros) {
       // Just beside each notch: at it a lossless arm's impedance is infinite.
       for (const double notch : c.notches) EXPECT_LT(GainDb(arms, 50, notch * (1 + 1e-9)), -100) << notch;
     }
+    // And the notches the design prints are these.
+    *std::find(args.begin(), args.end(), "csv") = "json";
+    const RunResult json = Designer(args);
+    ASSERT_EQ(json.status, kExitDone) << json.err;
+    const std::optional<Json> read = ParseJson(json.out);
+    ASSERT_TRUE(read.has_value());
+    std::vector<double> printed = Member(*read, "notches_mhz").get<std::vector<double>>();
+    std::vector<double> expected = c.notches;
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(printed.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(printed[i], expected[i], 1e-12 * expected[i]);
   }
 }
 
@@ -249,6 +266,176 @@ TEST(BandDesignTest, NetlistsShowTheEdgesInNgspice) {
       EXPECT_NEAR(rows[2][1], c.edge_db, 1e-4) << rows[2][0];
     }
   }
+}
+
+// `x` to its last digit, whatever the locale.
+std::string Text(double x) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), x).ptr;
+  return std::string(text.data(), end);
+}
+
+// `x` in three significant digits, for a test's report.
+std::string Figure(double x) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::scientific, 2).ptr;
+  return std::string(text.data(), end);
+}
+
+// A frequency in MHz as ngspice reads it, in hertz.
+std::string Hz(double mhz) { return Text(mhz * 1e6); }
+
+// The level of the constant-k prototype of `order` at its image cut-off
+// ω = 1 rad/s, between 1-ohm ends: g = 1, 2, …, 2, 1 as shunt C and series L,
+// through the test's own chain-matrix product (1 rad/s is 1/2π Hz).
+double ConstantKEdgeDb(int order) {
+  std::vector<Arm> arms;
+  for (int i = 1; i <= order; ++i) {
+    const double g = i == 1 || i == order ? 1 : 2;
+    arms.push_back(i % 2 ? Arm{"shunt", 0, g} : Arm{"series", g, 0});
+  }
+  return GainDb(arms, 1, 1e-6 / (2 * std::numbers::pi));
+}
+
+struct FamilyEdge {
+  std::string_view name;
+  std::vector<std::string_view> args;  // family, order and its own options
+  double edge_db;                      // |S21|² at each edge: 0 means constant-k's
+};
+
+// clang-format off
+const FamilyEdge kFamilies[] = {
+    {"Bessel",      {"bessel", "4"},                                               kHalfPowerDb},
+    {"Gaussian",    {"gaussian", "4"},                                             kHalfPowerDb},
+    {"ConstantK",   {"constant-k", "5"},                                           0},
+    {"Butterworth", {"butterworth", "4"},                                          kHalfPowerDb},
+    {"Chebyshev",   {"chebyshev", "5", "--ripple", "0.5"},                         -0.5},
+    {"Legendre",    {"legendre", "4"},                                             kHalfPowerDb},
+    {"Elliptic",    {"elliptic", "5", "--ripple", "0.1", "--stopband-db", "40"},   -0.1},
+};
+// clang-format on
+
+// A family by its name, in gtest's and ctest's test lists.
+void PrintTo(const FamilyEdge& family, std::ostream* out) { *out << family.name; }
+
+using BandEdgeCase = std::tuple<FamilyEdge, std::string_view>;
+
+class BandEdgeNgspiceTest : public ::testing::TestWithParam<BandEdgeCase> {};
+
+// Every family's high-pass, band-pass (10 to 12 MHz) and band-stop (10 to 12
+// MHz) netlist in ngspice, 50-ohm ends: at each asked edge the level crosses
+// the family's edge level between 0.01 % below and 0.01 % above it. The
+// crossing, found linearly between the two, gives the edge's offset, which
+// the test records as edge_offset_percent in its --gtest_output=xml report.
+TEST_P(BandEdgeNgspiceTest, EachEdgeCrossesItsLevel) {
+  const auto& [family, band] = GetParam();
+  std::vector<std::string_view> args{family.args[0], family.args[1], "10", "50", "--band", band};
+  args.insert(args.end(), family.args.begin() + 2, family.args.end());
+  if (band != "highpass") args.insert(args.end(), {"--upper-edge", "12"});
+  args.push_back("--spice");
+  const RunResult run = Designer(args);
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  const double level = family.edge_db != 0 ? family.edge_db : ConstantKEdgeDb(std::stoi(std::string(args[1])));
+
+  const std::vector<double> edges = band == "highpass" ? std::vector<double>{10} : std::vector<double>{10, 12};
+  const vornel::testing::TempDir dir;
+  const std::string data = dir.File("edges.txt");
+  std::string commands = "set numdgt=15\nset wr_singlescale\nset appendwrite\n";
+  for (const double edge : edges) {
+    commands += "ac lin 3 " + Hz(edge * (1 - 1e-4)) + " " + Hz(edge * (1 + 1e-4)) + "\nwrdata " + data + " vdb(out)\n";
+  }
+  ASSERT_TRUE(vornel::testing::RunNgspice(vornel::testing::WithControl(run.out, commands), dir)) << run.out;
+  const auto rows = vornel::testing::WrdataRows(data, 2);
+  ASSERT_EQ(rows.size(), 3 * edges.size()) << run.out;
+  double worst = 0;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    SCOPED_TRACE(edges[i]);
+    const auto& below = rows[3 * i];
+    const auto& at = rows[3 * i + 1];
+    const auto& above = rows[3 * i + 2];
+    EXPECT_LT((below[1] - level) * (above[1] - level), 0) << below[1] << " and " << above[1] << " about " << level;
+    // The crossing on the parabola through the three levels, x the
+    // frequency's offset in steps of 0.01 %: a + b·x + c·x² = 0.
+    const double a = at[1] - level, b = (above[1] - below[1]) / 2, c = (above[1] + below[1]) / 2 - at[1];
+    const double x = -2 * a / (b + std::copysign(std::sqrt(b * b - 4 * a * c), b));
+    worst = std::max(worst, std::abs(x * 1e-4));
+  }
+  RecordProperty("edge_offset_percent", Figure(worst * 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BandEdgeNgspiceTest,
+                         ::testing::Combine(::testing::ValuesIn(kFamilies),
+                                            ::testing::Values(std::string_view("highpass"),
+                                                              std::string_view("bandpass"),
+                                                              std::string_view("bandstop"))),
+                         [](const ::testing::TestParamInfo<BandEdgeCase>& info) {
+                           return std::string(std::get<0>(info.param).name) + std::string(std::get<1>(info.param));
+                         });
+
+// Coupled resonator netlists in ngspice against the same program's
+// --response: |S21| in dB at every point of a 401-point linear sweep where it
+// lies above −100 dB agrees to 0.01 dB (equal ends, so ngspice's vdb(out) is
+// |S21| in dB). The largest difference is recorded as s21_difference_db.
+TEST(BandDesignTest, CoupledResonatorNetlistsMatchTheResponseInNgspice) {
+  const struct {
+    std::vector<std::string_view> args;
+    double from, to;  // MHz
+  } cases[] = {
+      {{"butterworth", "3", "7.0", "50", "--band", "bandpass", "--upper-edge", "7.2", "--coupled-resonator", "series"},
+       6.5, 7.7},
+      {{"butterworth", "3", "7.0", "50", "--band", "bandpass", "--upper-edge", "7.2", "--coupled-resonator", "tapped"},
+       6.5, 7.7},
+      {{"chebyshev", "5", "14.0", "50", "--ripple", "0.5", "--band", "bandpass", "--upper-edge", "14.35",
+        "--coupled-resonator", "series"},
+       13.5, 14.85},
+      {{"chebyshev", "5", "14.0", "50", "--ripple", "0.5", "--band", "bandpass", "--upper-edge", "14.35",
+        "--coupled-resonator", "tapped"},
+       13.5, 14.85},
+  };
+  double worst = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args.back()));
+    std::vector<std::string_view> args = c.args;
+    args.push_back("--spice");
+    const RunResult netlist = Designer(args);
+    ASSERT_EQ(netlist.status, kExitDone) << netlist.err;
+    const std::string from = Text(c.from), to = Text(c.to);
+    args = c.args;
+    args.insert(args.end(), {"--response", "--format", "csv", "--start", from, "--stop", to, "--points", "401",
+                             "--linear"});
+    const RunResult response = Designer(args);
+    ASSERT_EQ(response.status, kExitDone) << response.err;
+    std::vector<std::vector<std::string>> points;
+    const std::vector<std::string> lines = SplitLines(response.out);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines.front().starts_with("set,mhz,s21_db,")) << lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      std::vector<std::string> f = SplitCsv(lines[i]);
+      if (f.size() > 2 && f[0] == SplitCsv(lines[1])[0]) points.push_back(std::move(f));
+    }
+    ASSERT_EQ(points.size(), 401u) << response.out;
+
+    const vornel::testing::TempDir dir;
+    const std::string data = dir.File("sweep.txt");
+    const std::string commands = "set numdgt=15\nset wr_singlescale\nac lin 401 " + Hz(c.from) + " " + Hz(c.to) +
+                                 "\nwrdata " + data + " vdb(out)\n";
+    ASSERT_TRUE(vornel::testing::RunNgspice(vornel::testing::WithControl(netlist.out, commands), dir))
+        << netlist.out;
+    const auto rows = vornel::testing::WrdataRows(data, 2);
+    ASSERT_EQ(rows.size(), 401u);
+    int compared = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const double mhz = std::stod(points[i][1]);
+      const double s21 = std::stod(points[i][2]);
+      ASSERT_NEAR(rows[i][0], mhz * 1e6, 1e-9 * rows[i][0]);
+      if (s21 <= -100) continue;
+      ++compared;
+      EXPECT_NEAR(rows[i][1], s21, 0.01) << mhz << " MHz";
+      worst = std::max(worst, std::abs(rows[i][1] - s21));
+    }
+    EXPECT_GT(compared, 200);
+  }
+  RecordProperty("s21_difference_db", Figure(worst));
 }
 
 // --response on band designs: each set's edges are the asked ones, and Monte
