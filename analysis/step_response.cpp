@@ -364,8 +364,13 @@ double Root(const std::function<Sloped(double)>& f, double lo, double hi) {
     if (here.value == 0) return t;
     ((here.value < 0) == rising ? lo : hi) = t;
     double next = t - here.value / here.slope;
-    if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-    if (std::abs(next - t) <= 1e-15 * std::abs(t) || hi - lo <= 1e-15 * hi) return next;
+    const bool inside = next > lo && next < hi;
+    // A step within the last bits has found the root even when it rounds
+    // onto t, which has just become an end of the bracket: bisecting from
+    // there would only walk back to t, a bit at a time.
+    if (std::abs(next - t) <= 1e-15 * std::abs(t)) return inside ? next : t;
+    if (!inside) next = lo + (hi - lo) / 2;
+    if (hi - lo <= 1e-15 * hi) return next;
     t = next;
   }
   return t;
