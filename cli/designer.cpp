@@ -717,9 +717,14 @@ Expected<std::string> TouchstoneFile(const Design& design, const ResponseAnalysi
   return io::TouchstoneText(chosen->result.sweep, comment);
 }
 
+// Points of a narrow band's netlist sweep: steps of a thousandth of its six
+// bandwidths, fine enough for a simulator's measurements to read its edges.
+constexpr int kNarrowNetlistPoints = 1201;
+
 // The netlist of a ladder with arms other than lone series inductors and
 // shunt capacitors (elliptic notches, band designs): the standard values
-// when `standard`, swept two decades either side of the band.
+// when `standard`, swept two decades either side of the band, or evenly
+// over the response's own range for a narrow band (LinearSweep).
 Expected<std::string> ArmsNetlist(const Design& design, Ladder ladder, bool standard) {
   const Expected<analysis::LadderCircuit> circuit =
       ValueSetLadder(design, ladder, standard ? ValueSet::Standard : ValueSet::Ideal);
@@ -731,6 +736,12 @@ Expected<std::string> ArmsNetlist(const Design& design, Ladder ladder, bool stan
                                  ? " to " + RoundTripText(design.upper_mhz)
                                  : std::string()) +
                             " MHz" + (standard ? ", standard values" : "");
+  const ResponseOptions defaults;
+  if (LinearSweep(design, defaults)) {
+    const Expected<std::vector<double>> mhz = SweepMhz(design, defaults);
+    if (!mhz) return Fail("cannot write this design as a netlist: ", mhz.error());
+    return SpiceNetlist(*circuit, mhz->front(), mhz->back(), title, kNarrowNetlistPoints);
+  }
   return SpiceNetlist(*circuit, design.lower_mhz / 100, design.upper_mhz * 100, title);
 }
 

@@ -178,7 +178,7 @@ std::vector<std::vector<Part>> Paths(const analysis::Element& e) {
 }  // namespace
 
 Expected<std::string> SpiceNetlist(const analysis::LadderCircuit& ladder, double from_mhz,
-                                   double to_mhz, std::string_view title) {
+                                   double to_mhz, std::string_view title, int linear_points) {
   if (Status valid = analysis::Validate(ladder); !valid) {
     return Refuse(valid.error().message);
   }
@@ -228,7 +228,8 @@ Expected<std::string> SpiceNetlist(const analysis::LadderCircuit& ladder, double
     if (series) ++node;
   }
   out += "RL out 0 " + RoundTripText(ladder.load_ohms) + "\n";
-  out += ".ac dec 200 " + RoundTripText(start) + " " + RoundTripText(stop) + "\n";
+  out += (linear_points > 1 ? ".ac lin " + std::to_string(linear_points) : std::string(".ac dec 200")) + " " +
+         RoundTripText(start) + " " + RoundTripText(stop) + "\n";
   out += ".end\n";
   return out;
 }

@@ -26,7 +26,8 @@ namespace vornel::cli {
 // A SPICE netlist of an analysed ladder of any arms: `title` as a comment, a
 // 2 V AC source behind RS, the arms from node n1 to node "out" (series arms
 // join successive nodes, shunt arms go to ground), the load RL, an AC sweep
-// from `from_mhz` to `to_mhz` at 200 points per decade, and .end. Each part
+// from `from_mhz` to `to_mhz` at 200 points per decade (or at
+// `linear_points` evenly spaced ones, when more than 1), and .end. Each part
 // is its own element in henries, farads or ohms: an LC pair is an L and a C,
 // in series through an inner node or side by side; an inductor's Q is a
 // resistor ωL/Q in series with it (ω at the Q's frequency), a capacitor's ESR
@@ -34,6 +35,6 @@ namespace vornel::cli {
 // when a value in SI units or a sweep limit is not a normal positive double.
 [[nodiscard]] Expected<std::string> SpiceNetlist(const analysis::LadderCircuit& ladder,
                                                  double from_mhz, double to_mhz,
-                                                 std::string_view title = {});
+                                                 std::string_view title = {}, int linear_points = 0);
 
 }  // namespace vornel::cli

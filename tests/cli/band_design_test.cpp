@@ -16,6 +16,7 @@
 #include <complex>
 #include <numbers>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -510,6 +511,31 @@ TEST(BandDesignTest, NarrowBandsAreSweptEvenlyAroundTheirCentre) {
       EXPECT_NEAR(mhz[k], c.linear ? linear : log, 1e-10 * mhz[k]) << k;
     }
   }
+}
+
+// A narrow band's netlist sweeps the response's own range evenly, finely
+// enough for a simulator to read its edges; a wide one's in decades.
+TEST(BandDesignTest, NarrowBandNetlistsSweepEvenlyAroundTheirCentre) {
+  const auto ac_line = [](std::vector<std::string_view> args) {
+    args.push_back("--spice");
+    const RunResult run = Designer(args);
+    EXPECT_EQ(run.status, kExitDone) << run.err;
+    for (const std::string& line : SplitLines(run.out)) {
+      if (line.starts_with(".ac ")) return line;
+    }
+    return std::string();
+  };
+  std::istringstream narrow(ac_line({"butterworth", "3", "7", "50", "--band", "bandpass", "--upper-edge", "7.2"}));
+  std::string ac, spacing;
+  int points = 0;
+  double start = 0, stop = 0;
+  narrow >> ac >> spacing >> points >> start >> stop;
+  EXPECT_EQ(spacing, "lin");
+  EXPECT_EQ(points, 1201);
+  EXPECT_NEAR(start, (std::sqrt(7 * 7.2) - 0.6) * 1e6, 1);
+  EXPECT_NEAR(stop, (std::sqrt(7 * 7.2) + 0.6) * 1e6, 1);
+  EXPECT_TRUE(ac_line({"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "13"})
+                  .starts_with(".ac dec 200 "));
 }
 
 TEST(BandDesignTest, StandardValuesAreGivenForBandDesigns) {
