@@ -149,8 +149,9 @@ std::string DesignName(const Design& design, Ladder ladder) {
            std::to_string(design.plan->order) + " (" + CommandName(design.plan->button) + ")";
   }
   if (design.synthesised) {
-    return FamilyTitle(design.family, design.order) + ", synthesised" +
-           (design.band == Band::LowPass ? "" : ", " + std::string(BandName(design.band)));
+    std::string band = design.band == Band::LowPass ? "" : ", " + std::string(BandName(design.band));
+    if (design.coupled) band = ", top-C coupled resonator band-pass";
+    return FamilyTitle(design.family, design.order) + ", synthesised" + band;
   }
   return "a ladder of " + std::to_string(LadderElements(design, ladder).size()) + " elements";
 }

@@ -127,47 +127,37 @@ std::vector<Case> Cases() {
 
 class BandEdgesTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(BandEdgesTest, EdgesLandWhereTheTransformPutsThem) {
-  const Case& c = GetParam();
-  EXPECT_EQ(ShapeOf(c.ladder), c.shape);
-  const Expected<BandEdges> edges = EdgesMhz(c.ladder, c.below_db);
+// `edges` are the case's own, each within `tolerance` of where the
+// transform puts it, and the pass level 0 dB (lossless, equal ends).
+void ExpectCaseEdges(const Expected<BandEdges>& edges, const Case& c, double tolerance) {
   ASSERT_TRUE(edges.has_value()) << edges.error();
   EXPECT_EQ(edges->shape, c.shape);
-  // Lossless between equal ends: the pass level is 0 dB.
   EXPECT_NEAR(edges->pass_db, 0, 1e-12);
   ASSERT_EQ(edges->lower_mhz.has_value(), c.lower_mhz.has_value());
   ASSERT_EQ(edges->upper_mhz.has_value(), c.upper_mhz.has_value());
   if (c.lower_mhz) {
-    EXPECT_NEAR(*edges->lower_mhz / *c.lower_mhz, 1, 1e-12);
+    EXPECT_NEAR(*edges->lower_mhz / *c.lower_mhz, 1, tolerance);
   }
   if (c.upper_mhz) {
-    EXPECT_NEAR(*edges->upper_mhz / *c.upper_mhz, 1, 1e-12);
+    EXPECT_NEAR(*edges->upper_mhz / *c.upper_mhz, 1, tolerance);
   }
+}
+
+TEST_P(BandEdgesTest, EdgesLandWhereTheTransformPutsThem) {
+  const Case& c = GetParam();
+  EXPECT_EQ(ShapeOf(c.ladder), c.shape);
+  ExpectCaseEdges(EdgesMhz(c.ladder, c.below_db), c, 1e-12);
+  // The ripple edges, taken from the peak, are the same for these
+  // odd-order ladders, but for the margin over the troughs.
+  if (c.below_db != kHalfPowerDb) ExpectCaseEdges(RippleEdgesMhz(c.ladder, c.below_db), c, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transforms, BandEdgesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// The ripple edges from the peak: the same edges for the odd-order
-// Chebyshev ladders of every band; for an even order, whose DC level is
-// the bottom of its ripple, still the design edge, with the peak 0 dB.
-TEST(BandEdgesTest, RippleEdgesAreWhereTheLevelLeavesTheRipple) {
-  for (const Case& c : Cases()) {
-    if (c.below_db == kHalfPowerDb) continue;
-    SCOPED_TRACE(c.name);
-    const Expected<BandEdges> edges = RippleEdgesMhz(c.ladder, c.below_db);
-    ASSERT_TRUE(edges.has_value()) << edges.error();
-    EXPECT_EQ(edges->shape, c.shape);
-    EXPECT_NEAR(edges->pass_db, 0, 1e-12);
-    ASSERT_EQ(edges->lower_mhz.has_value(), c.lower_mhz.has_value());
-    ASSERT_EQ(edges->upper_mhz.has_value(), c.upper_mhz.has_value());
-    if (c.lower_mhz) {
-      EXPECT_NEAR(*edges->lower_mhz / *c.lower_mhz, 1, 1e-9);
-    }
-    if (c.upper_mhz) {
-      EXPECT_NEAR(*edges->upper_mhz / *c.upper_mhz, 1, 1e-9);
-    }
-  }
+// An even-order Chebyshev's DC level is the bottom of its ripple: its
+// ripple edge, taken from its peak, is still the design edge.
+TEST(BandEdgesTest, RippleEdgesOfEvenOrdersAreTakenFromThePeak) {
   for (const int order : {2, 4, 6}) {
     SCOPED_TRACE(order);
     for (const double ripple : {0.01, 0.5, 3.0}) {
