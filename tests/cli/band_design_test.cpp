@@ -538,6 +538,43 @@ TEST(BandDesignTest, NarrowBandNetlistsSweepEvenlyAroundTheirCentre) {
                   .starts_with(".ac dec 200 "));
 }
 
+// A design with its ripple edges on the asked edges reports them as well
+// as its half-power points: in the table's columns and in JSON; a
+// half-power design has no such columns.
+TEST(BandDesignTest, ResponseGivesRippleEdgesOfRippleDesigns) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::optional<double> lower, upper;  // MHz
+  } cases[] = {
+      {{"chebyshev", "5", "7", "50", "--ripple", "0.5", "--band", "bandpass", "--upper-edge", "7.2"}, 7, 7.2},
+      {{"elliptic", "5", "10", "50", "--ripple", "0.1", "--stopband-db", "40", "--band", "highpass"}, 10, {}},
+      {{"chebyshev", "4", "10", "50", "--ripple", "0.5", "--load", "100"}, {}, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args[1]));
+    std::vector<std::string_view> args = c.args;
+    args.insert(args.end(), {"--response", "--format", "json", "--points", "3"});
+    const RunResult run = Designer(args);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    const std::optional<Json> read = ParseJson(run.out);
+    ASSERT_TRUE(read.has_value());
+    const Json& ideal = Member(*read, "sets")[0];
+    for (const auto& [key, mhz] :
+         {std::pair{"lower_ripple_edge_mhz", c.lower}, std::pair{"upper_ripple_edge_mhz", c.upper}}) {
+      if (mhz) {
+        EXPECT_NEAR(Member(ideal, key).get<double>() / *mhz, 1, 1e-8) << key;
+      } else {
+        EXPECT_TRUE(Member(ideal, key).is_null()) << key;
+      }
+    }
+  }
+  const RunResult table = Designer({"chebyshev", "5", "10", "50", "--ripple", "0.5", "--response", "--points", "3"});
+  ASSERT_EQ(table.status, kExitDone) << table.err;
+  EXPECT_NE(table.out.find("set    ripple edge MHz  cut-off MHz  "), std::string::npos) << table.out;
+  const RunResult plain = Designer({"butterworth", "5", "10", "50", "--response", "--points", "3"});
+  EXPECT_EQ(plain.out.find("ripple"), std::string::npos) << plain.out;
+}
+
 TEST(BandDesignTest, StandardValuesAreGivenForBandDesigns) {
   const RunResult run = Designer({"butterworth", "3", "10", "50", "--band", "bandpass", "--upper-edge", "12",
                                   "--standard", "E12", "--format", "csv"});
