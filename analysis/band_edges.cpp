@@ -236,7 +236,9 @@ Expected<BandEdges> EdgesMhz(const LadderCircuit& ladder, double below_db) {
 }
 
 Expected<BandEdges> RippleEdgesMhz(const LadderCircuit& ladder, double ripple_db) {
+  if (Status valid = Validate(ladder); !valid) return tl::unexpected(valid.error());
   if (!(std::isfinite(ripple_db) && ripple_db > 0)) return Fail("the ripple must be a positive number of dB");
+  // Past those checks, a failure can only mean the level never falls that far.
   Expected<BandEdges> edges = Edges(ladder, ripple_db + kRippleMargin, true);
   if (!edges) return Fail("the response never falls " + ShortText(ripple_db) + " dB below its peak");
   return edges;

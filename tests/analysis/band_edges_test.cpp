@@ -171,6 +171,9 @@ TEST(BandEdgesTest, RippleEdgesOfEvenOrdersAreTakenFromThePeak) {
     }
   }
   EXPECT_FALSE(RippleEdgesMhz(LowPass(Butterworth(3), 10), 0).has_value());
+  // An invalid ladder is refused as such, not as a level never reached.
+  const LadderCircuit empty{50, 50, {}};
+  EXPECT_EQ(RippleEdgesMhz(empty, 0.5).error().message, EdgesMhz(empty).error().message);
 }
 
 TEST(BandEdgesTest, LowPassHalfPowerEdgeIsTheCutoff) {

@@ -275,11 +275,19 @@ TEST(WriteResponseFigureTest, WritesWholeFilesOrNothing) {
   EXPECT_EQ(testing::ReadFile(dir.File("kept.svg")), "old");
 }
 
-TEST(LayOutResponseFigureTest, LaysOutThreePanelsAgainAndAgain) {
-  char name[] = "test", platform[] = "-platform", offscreen[] = "offscreen";
-  char* argv[] = {name, platform, offscreen, nullptr};
-  int argc = 3;
-  QApplication application(argc, argv);
+// Laying out into a widget needs a QApplication: one on the offscreen
+// platform for each test.
+class LayOutResponseFigureTest : public ::testing::Test {
+ protected:
+  char name_[5] = "test";
+  char platform_[10] = "-platform";
+  char offscreen_[10] = "offscreen";
+  char* argv_[4] = {name_, platform_, offscreen_, nullptr};
+  int argc_ = 3;
+  QApplication application_{argc_, argv_};
+};
+
+TEST_F(LayOutResponseFigureTest, LaysOutThreePanelsAgainAndAgain) {
   QCustomPlot plot;
   for (const bool with_band : {true, false, true}) {
     SCOPED_TRACE(with_band ? "with a band" : "without a band");
@@ -294,11 +302,7 @@ TEST(LayOutResponseFigureTest, LaysOutThreePanelsAgainAndAgain) {
   }
 }
 
-TEST(LayOutResponseFigureTest, DelaySharesTheMagnitudePixelsAndCentresOnThePassBand) {
-  char name[] = "test", platform[] = "-platform", offscreen[] = "offscreen";
-  char* argv[] = {name, platform, offscreen, nullptr};
-  int argc = 3;
-  QApplication application(argc, argv);
+TEST_F(LayOutResponseFigureTest, DelaySharesTheMagnitudePixelsAndCentresOnThePassBand) {
   QCustomPlot plot;
   plot.resize(900, 700);
   ResponseFigure figure = ThreeSets(true);
@@ -333,11 +337,7 @@ TEST(LayOutResponseFigureTest, DelaySharesTheMagnitudePixelsAndCentresOnThePassB
 
 // A narrow band's figure: both frequency axes divided evenly, and the delay
 // axis centred on the delay between the band's edges, not below them.
-TEST(LayOutResponseFigureTest, NarrowBandsGetALinearAxisCentredOnTheirPassBand) {
-  char name[] = "test", platform[] = "-platform", offscreen[] = "offscreen";
-  char* argv[] = {name, platform, offscreen, nullptr};
-  int argc = 3;
-  QApplication application(argc, argv);
+TEST_F(LayOutResponseFigureTest, NarrowBandsGetALinearAxisCentredOnTheirPassBand) {
   QCustomPlot plot;
   plot.resize(900, 700);
   // A delay of 100 ns outside 9.9 to 10.1 MHz and 1000 ± 5 ns inside.
